@@ -1,0 +1,9 @@
+#include "app/programa.h"
+
+namespace zv {
+
+int ProgramaPrincipal(int, char**) {
+  return 0;
+}
+
+}  // namespace zv

@@ -1,0 +1,5 @@
+#include "app/programa.h"
+
+int main(int argc, char** argv) {
+  return zv::ProgramaPrincipal(argc, argv);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// File and folder helpers over std::filesystem. Failures raise zv::Erro with the cause.
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// The native folder separator as text.
+char SeparadorPasta();
+bool ArquivoExiste(const std::string& caminho);
+bool PastaExiste(const std::string& caminho);
+// Creates one folder; false when it cannot (a missing parent included).
+bool CriarPasta(const std::string& caminho);
+// Creates the folder with all its missing parents; raises "Unable to create directory" when the
+// path is empty or cannot be created.
+void ForcarPastas(const std::string& caminho);
+bool ApagarArquivo(const std::string& caminho);
+bool RenomearArquivo(const std::string& de, const std::string& para);
+// Folder part of a path, with its final separator ("" when there is none).
+std::string PastaDoCaminho(const std::string& caminho);
+std::string NomeDoArquivo(const std::string& caminho);
+std::string TrocarExtensao(const std::string& caminho, const std::string& extensao);
+
+std::string LerArquivo(const std::string& caminho);  // raises when it cannot be read
+bool TentarLerArquivo(const std::string& caminho, std::string& conteudo);
+// Writes the bytes as they are (creating or truncating); raises on failure.
+void GravarArquivo(const std::string& caminho, std::string_view conteudo);
+// Line breaks (CR LF, LF, CR) become CR LF and a final CR LF is added: how XML and text files of
+// the program are written.
+std::string ComQuebrasCRLF(std::string_view texto);
+
+// The running executable's full path and its folder (with a final separator).
+std::string CaminhoDoExecutavel();
+std::string PastaDoExecutavel();
+// Tests may point the program's own folder elsewhere.
+void DefinirCaminhoDoExecutavel(const std::string& caminho);
+
+// True when the text holds a folder separator or "..": such a text never becomes part of a path.
+bool TextoInseguroParaNome(std::string_view texto);
+
+}  // namespace zv

@@ -1,0 +1,20 @@
+#pragma once
+// The one exception type of the program: it carries the Portuguese message that ends up in the
+// result line, unchanged.
+#include <stdexcept>
+#include <string>
+
+namespace zv {
+
+class Erro : public std::runtime_error {
+ public:
+  explicit Erro(const std::string& mensagem) : std::runtime_error(mensagem) {}
+};
+
+// A text that does not convert to a number or a date.
+class ErroConversao : public Erro {
+ public:
+  explicit ErroConversao(const std::string& mensagem) : Erro(mensagem) {}
+};
+
+}  // namespace zv
