@@ -1,8 +1,36 @@
 #include "app/programa.h"
 
+#include <iostream>
+
+#include "app/comandos.h"
+
 namespace zv {
 
-int ProgramaPrincipal(int, char**) {
+namespace {
+
+void ExibirBanner(const std::string& codigo) {
+  if (codigo != "ZEVUVAR") return;
+  std::cout << "ZevuVAr - CT-e 4.00 pela linha de comando\n"
+            << "Versao 4.0.2\n"
+            << "Ajuda: README.md junto ao programa\n"
+            << std::flush;
+}
+
+}  // namespace
+
+int ProgramaPrincipal(int argc, char** argv) {
+  ExibirBanner("ZEVUVAR");
+  if (argc < 2) {
+    std::cout << "Nenhum parametro foi informado!" << std::endl;
+    return 0;
+  }
+  TExecucao execucao;
+  execucao.argumentos.assign(argv, argv + argc);
+  try {
+    ProcessarComando(execucao);
+  } catch (...) {
+    // Nothing may escape: the caller reads the result line, never the exit code.
+  }
   return 0;
 }
 

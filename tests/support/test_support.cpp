@@ -106,3 +106,31 @@ ResultadoProcesso Executar(const std::vector<std::string>& argumentos,
 }
 
 }  // namespace zvtest
+
+namespace zvtest {
+
+Instancia::Instancia() {
+  fs::copy_file(PastaBin() + "/zevuvar", Programa());
+  fs::permissions(Programa(), fs::perms::owner_all, fs::perm_options::add);
+  for (const char* dado : {"Schemas", "Report"}) {
+    std::error_code ec;
+    if (fs::exists(PastaBin() + "/" + dado))
+      fs::create_directory_symlink(PastaBin() + "/" + dado, pasta_.Arquivo(dado), ec);
+  }
+}
+
+void Instancia::GravarIniBasico(const std::string& extra) {
+  GravarTexto(Ini(), "[Geral]\nPathSalvar=" + Arquivo("xml") + "/\nPathSalvarPDF=" +
+                         Arquivo("pdf") + "/\nPathSalvarXML=" + Arquivo("autorizados") +
+                         "/\nArquivoLOG=" + Arquivo("zevuvar.log") +
+                         "\nArquivoSaidaPadrao=" + Arquivo("saida.txt") + "\n" + extra);
+}
+
+ResultadoProcesso Instancia::Rodar(const std::vector<std::string>& argumentos,
+                                   const std::vector<std::string>& ambiente) const {
+  std::vector<std::string> linha{Programa()};
+  linha.insert(linha.end(), argumentos.begin(), argumentos.end());
+  return Executar(linha, ambiente, Pasta());
+}
+
+}  // namespace zvtest

@@ -38,3 +38,28 @@ ResultadoProcesso Executar(const std::vector<std::string>& argumentos,
                            const std::string& pastaTrabalho = "");
 
 }  // namespace zvtest
+
+namespace zvtest {
+
+// A folder holding a copy of the built program, with links to its run-time data (Schemas,
+// Report), as an installation of the tool at a carrier would look. The INI beside it is
+// written by the test.
+class Instancia {
+ public:
+  Instancia();
+  const std::string& Pasta() const { return pasta_.Caminho(); }
+  std::string Programa() const { return pasta_.Arquivo("zevuvar"); }
+  std::string Ini() const { return pasta_.Arquivo("zevuvar.ini"); }
+  std::string Arquivo(const std::string& nome) const { return pasta_.Arquivo(nome); }
+  // An INI with the three folders under this instance, the log and result files inside it,
+  // followed by `extra` lines (sections may repeat: later keys are appended to them).
+  void GravarIniBasico(const std::string& extra = "");
+  // Runs the program with these arguments, in the instance folder.
+  ResultadoProcesso Rodar(const std::vector<std::string>& argumentos,
+                          const std::vector<std::string>& ambiente = {}) const;
+
+ private:
+  PastaTemporaria pasta_;
+};
+
+}  // namespace zvtest

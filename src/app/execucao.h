@@ -1,0 +1,50 @@
+#pragma once
+// Run-wide state of one command: what the configuration and the options set, the CT-e component,
+// and the command line.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "component/zevu_cte.h"
+
+namespace zv {
+
+struct TConfEmail {
+  std::string Nome, Host, Port, User, Email, Pass, Assunto, Mensagem, Destinatarios;
+  bool SSL = false;
+  bool TLS = true;
+};
+
+struct TConfEmitente {
+  std::string CNPJ, IE, RazaoSocial, Fantasia, Fone, CEP, Logradouro, Numero, Complemento, Bairro,
+      CodCidade, Cidade, UF;
+};
+
+struct TConfCIOT {
+  std::string ArqDLL, PathSalvar, PathSalvarPDF;
+};
+
+struct TExecucao {
+  // argumentos[0] is the program, argumentos[1] the command word as typed.
+  std::vector<std::string> argumentos;
+  // The command-line argument `n` (1 = the command word), empty when absent.
+  std::string Argumento(std::size_t n) const {
+    return n < argumentos.size() ? argumentos[n] : std::string();
+  }
+
+  std::unique_ptr<TZevuCTe> componente;
+  std::string ArquivoSaida;
+  std::string EmailsComando;
+  std::string ArquivoLog;
+  std::string ArquivoSaidaPadrao;
+  std::string Sistema;
+  std::string LogoMarca;
+  std::string RavDACTE;
+  std::string RavDACCE;
+  bool GerarErroSeDVErrado = true;
+  TConfEmitente Emitente;
+  TConfEmail Email;
+  TConfCIOT CIOT;
+};
+
+}  // namespace zv

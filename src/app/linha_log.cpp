@@ -1,0 +1,107 @@
+#include "app/linha_log.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "platform/arquivos.h"
+#include "platform/data_hora.h"
+#include "platform/erro.h"
+#include "platform/texto.h"
+
+namespace zv {
+
+namespace {
+
+constexpr std::size_t kLarguraMensagem = 100;
+constexpr std::size_t kColunaMensagem = 83;
+
+std::string Coluna(const std::string& valor, std::size_t largura) {
+  return PreencherDireita(Trim(valor), largura);
+}
+
+std::string LimparMensagem(std::string m) {
+  m = SubstituirTodos(std::move(m), "\r\n", " ");
+  m = SubstituirTodos(std::move(m), "\n", " ");
+  m = SubstituirTodos(std::move(m), "\r", " ");
+  while (m.find("  ") != std::string::npos) m = SubstituirTodos(std::move(m), "  ", " ");
+  return m;
+}
+
+// The rest of the message from its 101st character, at most 1000 characters, trimmed.
+std::string RestoDaMensagem(const std::string& m) {
+  return Trim(Utf8Meio(m, kLarguraMensagem, 1000));
+}
+
+}  // namespace
+
+std::string MontarLinhaLog(const ColunasLinhaLog& c, double momento) {
+  std::string mensagem = c.mensagem;
+  std::string linhaExtra;
+  const std::size_t marca = mensagem.find("^p");
+  if (marca != std::string::npos) {
+    linhaExtra = Utf8Esquerda(std::string_view(mensagem).substr(marca + 2), 10000);
+    mensagem.erase(marca);
+  }
+  mensagem = LimparMensagem(std::move(mensagem));
+
+  std::string linha = FormatarDataHora("[dd/mm/yyyy hh:nn:ss]", momento);
+  linha += ' ' + Coluna(Utf8Esquerda(c.operacao, 15), 15);
+  linha += ' ' + Coluna(c.chave, 44);
+  linha += ' ' + Coluna(Utf8Esquerda(mensagem, kLarguraMensagem), kLarguraMensagem);
+  linha += ' ' + Coluna(c.extra, 18);
+  linha += ' ' + Coluna(c.protocolo, 18);
+  linha += ' ' + Coluna(c.validade, 10);
+  linha += ' ' + Coluna(c.reserva1, 19);
+  linha += ' ' + c.reserva2;
+  linha += '\n';
+  if (!linhaExtra.empty()) linha += linhaExtra + '\n';
+  for (std::string resto = RestoDaMensagem(mensagem); !resto.empty();
+       resto = RestoDaMensagem(resto)) {
+    linha += std::string(kColunaMensagem, ' ');
+    linha += Coluna(Utf8Esquerda(resto, kLarguraMensagem), kLarguraMensagem) + '\n';
+  }
+  return linha;
+}
+
+bool GravarLinhaLog(const std::string& arquivo, const std::string& operacao,
+                    const std::string& chave, const std::string& mensagem,
+                    const std::string& coluna5, const std::string& protocolo,
+                    const std::string& validade, int anexar, const std::string& coluna8,
+                    const std::string& coluna9) {
+  const std::string caminho = Trim(arquivo);
+  const std::string texto = MontarLinhaLog(
+      {operacao, chave, mensagem, coluna5, protocolo, validade, coluna8, coluna9}, Agora());
+  if (caminho.empty()) {
+    std::cout << texto << std::flush;
+    return false;
+  }
+  const std::string pasta = PastaDoCaminho(caminho);
+  if (!pasta.empty() && !PastaExiste(pasta)) CriarPasta(pasta);
+  const bool acrescentar = anexar == 1 && ArquivoExiste(caminho);
+  std::ofstream out(caminho, std::ios::binary | (acrescentar ? std::ios::app : std::ios::trunc));
+  if (out) out << SubstituirTodos(texto, "\n", "\r\n");
+  out.close();
+  if (!out) throw Erro("Erro ao criar o arquivo: " + caminho);
+  return false;
+}
+
+bool GravarArquivoSaida(const std::string& caminho, const std::string& texto) {
+  try {
+    const std::string pasta = PastaDoCaminho(caminho);
+    if (!pasta.empty() && !PastaExiste(pasta)) CriarPasta(pasta);
+    if (ArquivoExiste(caminho)) ApagarArquivo(caminho);
+    GravarArquivo(caminho, texto + "\r\n");
+  } catch (const std::exception& e) {
+    throw Erro(std::string("Ocorreu o seguinte erro ao gerar arquivo de saída: ") + e.what());
+  }
+  return true;
+}
+
+std::string MontarRetorno(const std::string& codigo, const std::string& motivo) {
+  if (motivo.substr(0, 3) != codigo) return codigo + "-" + motivo;
+  std::string texto = SubstituirPrimeiro(motivo, " : ", ": ");
+  texto = SubstituirTodos(std::move(texto), "  ", " ");
+  return codigo + "-" + Trim(Utf8Meio(texto, 5));
+}
+
+}  // namespace zv

@@ -1,0 +1,104 @@
+#include "component/configuracoes.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/arquivos.h"
+#include "platform/data_hora.h"
+#include "platform/erro.h"
+#include "platform/formato.h"
+#include "platform/texto.h"
+
+namespace zv {
+
+namespace {
+
+constexpr std::array<std::pair<const char*, int>, 27> kUFs = {{
+    {"AC", 12}, {"AL", 27}, {"AP", 16}, {"AM", 13}, {"BA", 29}, {"CE", 23}, {"DF", 53},
+    {"ES", 32}, {"GO", 52}, {"MA", 21}, {"MT", 51}, {"MS", 50}, {"MG", 31}, {"PA", 15},
+    {"PB", 25}, {"PR", 41}, {"PE", 26}, {"PI", 22}, {"RJ", 33}, {"RN", 24}, {"RS", 43},
+    {"RO", 11}, {"RR", 14}, {"SC", 42}, {"SP", 35}, {"SE", 28}, {"TO", 17},
+}};
+
+std::string NormalizarSerie(const std::string& valor) {
+  return Trim(Maiusculas(SubstituirTodos(valor, " ", "")));
+}
+
+void GravarTextoEmLinhas(const std::string& caminho, const std::string& texto) {
+  GravarArquivo(caminho, ComQuebrasCRLF(texto));
+}
+
+}  // namespace
+
+int CodigoIBGEDaUF(const std::string& uf) {
+  for (const auto& [sigla, codigo] : kUFs)
+    if (uf == sigla) return codigo;
+  return 0;
+}
+
+void TGeralConf::SetFormaEmissao(TpcnTipoEmissao valor) {
+  formaEmissao_ = valor;
+  formaEmissaoCodigo_ = TextoParaInteiroDef(EnumParaCodigo(valor), 0);
+}
+
+std::string TGeralConf::PathSalvar() const {
+  return Trim(pathSalvar_).empty() ? PastaDoExecutavel() : pathSalvar_;
+}
+
+bool TGeralConf::SalvarArquivo(const std::string& nome, const std::string& texto) const {
+  const std::string pasta = pathSalvar_;
+  try {
+    ForcarPastas(pasta);
+  } catch (const std::exception& e) {
+    throw Erro("Erro ao criar diretorio " + pasta + " " + e.what());
+  }
+  const std::string sep(1, SeparadorPasta());
+  const std::string caminho = SubstituirTodos(pasta + sep + nome, sep + sep, sep);
+  try {
+    GravarTextoEmLinhas(caminho, texto);
+  } catch (const std::exception& e) {
+    throw Erro("Erro ao salvar: " + caminho + " - " + e.what());
+  }
+  return true;
+}
+
+bool TGeralConf::SalvarArquivoXml(const std::string& nome, const std::string& texto) const {
+  try {
+    ForcarPastas(PathSalvarXML);
+    const std::string caminho = PathSalvarXML + SeparadorPasta() + nome;
+    if (ArquivoExiste(caminho)) {
+      const std::string aparte =
+          TrocarExtensao(caminho, "") + FormatarDataHora("yyyymmdd-hhnnss", Agora()) + ".xml";
+      if (!RenomearArquivo(caminho, aparte)) throw Erro("Cannot rename \"" + caminho + "\"");
+    }
+    GravarTextoEmLinhas(caminho, texto);
+  } catch (const std::exception& e) {
+    throw Erro(std::string("Erro ao salvar .") + e.what());
+  }
+  return true;
+}
+
+void TWebServicesConf::SetUF(const std::string& valor) {
+  const int codigo = CodigoIBGEDaUF(valor);
+  if (codigo == 0) throw Erro("UF inválida");
+  uf_ = valor;
+  ufCodigo_ = codigo;
+}
+
+void TWebServicesConf::SetAmbiente(TpcnTipoAmbiente valor) {
+  ambiente_ = valor;
+  ambienteCodigo_ = TextoParaInteiroDef(EnumParaCodigo(valor), 0);
+}
+
+TCertificadosConf::TCertificadosConf(const std::string& cnpjEmitente) {
+  for (char c : cnpjEmitente)
+    if (c >= '0' && c <= '9') cnpj_ += c;
+}
+
+void TCertificadosConf::SetNumeroSerie(const std::string& valor) {
+  numeroSerie_ = NormalizarSerie(valor);
+}
+
+TConfiguracoes::TConfiguracoes(const std::string& cnpjEmitente) : Certificados(cnpjEmitente) {}
+
+}  // namespace zv
