@@ -1,0 +1,154 @@
+#include "security/repositorio_pasta.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "platform/arquivos.h"
+#include "platform/erro.h"
+#include "platform/texto.h"
+
+namespace fs = std::filesystem;
+
+namespace zv {
+
+namespace {
+
+std::string Ambiente(const char* nome) {
+  const char* v = std::getenv(nome);
+  return v ? v : "";
+}
+
+// Process-wide cache of opened PKCS#12 files. The key holds a digest of the password, never the
+// password, so that the same file opened with another password is tried again.
+struct ChaveCache {
+  std::string caminho;
+  std::string resumoSenha;
+  std::uintmax_t tamanho;
+  fs::file_time_type modificado;
+  auto operator<=>(const ChaveCache&) const = default;
+};
+struct EntradaCache {
+  CertificadoPtr certificado;
+  std::string falha;
+};
+
+std::mutex& TravaCache() {
+  static std::mutex m;
+  return m;
+}
+std::map<ChaveCache, EntradaCache>& Cache() {
+  static std::map<ChaveCache, EntradaCache> c;
+  return c;
+}
+
+std::string Resumo(const std::string& senha) {
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  EVP_Digest(senha.data(), senha.size(), md, &n, EVP_sha256(), nullptr);
+  return std::string(reinterpret_cast<const char*>(md), n);
+}
+
+bool ExtensaoPkcs12(const fs::path& p) {
+  const std::string ext = Minusculas(p.extension().string());
+  return ext == ".pfx" || ext == ".p12";
+}
+
+EntradaCache Abrir(const fs::path& arquivo, const std::string& senha) {
+  std::error_code ec;
+  ChaveCache chave{fs::weakly_canonical(arquivo, ec).string(), Resumo(senha),
+                   fs::file_size(arquivo, ec), fs::last_write_time(arquivo, ec)};
+  {
+    std::lock_guard<std::mutex> trava(TravaCache());
+    auto it = Cache().find(chave);
+    if (it != Cache().end()) return it->second;
+  }
+  EntradaCache entrada;
+  std::string dados;
+  if (!TentarLerArquivo(arquivo.string(), dados)) {
+    entrada.falha = "Não foi possível ler o certificado digital: " + arquivo.string();
+  } else {
+    try {
+      entrada.certificado = TCertificado::DePkcs12(dados, senha, arquivo.string());
+    } catch (const Erro& e) {
+      entrada.falha = e.what();
+    }
+    OPENSSL_cleanse(dados.data(), dados.size());
+  }
+  std::lock_guard<std::mutex> trava(TravaCache());
+  Cache().emplace(chave, entrada);
+  return entrada;
+}
+
+}  // namespace
+
+TLocalRepositorio ResolverLocalRepositorio(const std::string& caminho,
+                                           const std::string& arquivoSenha) {
+  TLocalRepositorio local;
+  local.pasta = Trim(caminho);
+  if (local.pasta.empty()) local.pasta = Ambiente("ZEVUVAR_CERTIFICADOS");
+  if (local.pasta.empty()) local.pasta = PastaDoExecutavel() + "Certificados";
+
+  if (const char* senha = std::getenv("ZEVUVAR_CERT_SENHA")) {
+    local.senha = senha;
+  } else if (!Trim(arquivoSenha).empty()) {
+    std::string conteudo;
+    if (!TentarLerArquivo(Trim(arquivoSenha), conteudo)) {
+      throw Erro("Não foi possível ler o arquivo de senha do certificado digital: " +
+                 Trim(arquivoSenha));
+    }
+    local.senha = conteudo.substr(0, conteudo.find_first_of("\r\n"));
+    OPENSSL_cleanse(conteudo.data(), conteudo.size());
+  }
+  return local;
+}
+
+TRepositorioPasta::TRepositorioPasta(TLocalRepositorio local) : local_(std::move(local)) {}
+
+TRepositorioPasta::~TRepositorioPasta() {
+  OPENSSL_cleanse(local_.senha.data(), local_.senha.size());
+}
+
+void TRepositorioPasta::Carregar() {
+  if (carregado_) return;
+  if (!PastaExiste(local_.pasta)) {
+    throw Erro("Pasta de certificados digitais não encontrada: " + local_.pasta);
+  }
+  std::vector<fs::path> arquivos;
+  std::error_code ec;
+  for (const auto& item : fs::directory_iterator(local_.pasta, ec)) {
+    if (item.is_regular_file(ec) && ExtensaoPkcs12(item.path())) arquivos.push_back(item.path());
+  }
+  std::sort(arquivos.begin(), arquivos.end());
+  for (const auto& arquivo : arquivos) {
+    EntradaCache e = Abrir(arquivo, local_.senha);
+    if (e.certificado) {
+      certificados_.push_back(e.certificado);
+    } else {
+      falhas_.push_back(e.falha);
+    }
+  }
+  carregado_ = true;
+}
+
+std::vector<CertificadoPtr> TRepositorioPasta::Certificados() {
+  Carregar();
+  return certificados_;
+}
+
+std::vector<std::string> TRepositorioPasta::Falhas() {
+  Carregar();
+  return falhas_;
+}
+
+std::string TRepositorioPasta::Descricao() const {
+  return "pasta " + local_.pasta;
+}
+
+}  // namespace zv
