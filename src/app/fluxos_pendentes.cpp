@@ -43,6 +43,5 @@ void ExecutarCIOT(TExecucao&) {
 void ExecutarDesacordo(TExecucao&) {
   Indisponivel();
 }
-void VerificarValidadeCertificado(TExecucao&) {}
 
 }  // namespace zv

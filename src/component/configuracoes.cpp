@@ -8,6 +8,7 @@
 #include "platform/erro.h"
 #include "platform/formato.h"
 #include "platform/texto.h"
+#include "security/localizar_certificado.h"
 
 namespace zv {
 
@@ -97,6 +98,11 @@ TCertificadosConf::TCertificadosConf(const std::string& cnpjEmitente) {
 
 void TCertificadosConf::SetNumeroSerie(const std::string& valor) {
   numeroSerie_ = NormalizarSerie(valor);
+}
+
+CertificadoPtr TCertificadosConf::Certificado() const {
+  if (!cache_) cache_ = LocalizarCertificado(numeroSerie_, cnpj_, Caminho, ArquivoSenha);
+  return cache_;
 }
 
 TConfiguracoes::TConfiguracoes(const std::string& cnpjEmitente) : Certificados(cnpjEmitente) {}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document/conversao.h"
+#include "security/certificado.h"
 
 namespace zv {
 
@@ -69,10 +70,14 @@ class TCertificadosConf {
   // Where the certificate store lies and where its password comes from.
   std::string Caminho;
   std::string ArquivoSenha;
+  // The signing certificate, looked up in the store on first use and kept for the run; raises
+  // when it cannot be found.
+  CertificadoPtr Certificado() const;
 
  private:
   std::string numeroSerie_;
   std::string cnpj_;
+  mutable CertificadoPtr cache_;
 };
 
 class TConfiguracoes {

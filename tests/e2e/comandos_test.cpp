@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "support/pki.h"
 #include "support/test_support.h"
 
 using zvtest::Instancia;
@@ -73,4 +74,17 @@ TEST(Comandos, GerarConfigEModeloVazioFalha) {
   // A fresh template has no folders: any configured command fails on them.
   r = inst.Rodar({"/status"});
   EXPECT_EQ(Mensagem(PrimeiraLinhaResultado(r.saida)), "Unable to create directory");
+}
+
+TEST(Comandos, CertificadoAusenteOuEncontrado) {
+  const auto& pki = zvtest::Pki();
+  Instancia inst;
+  std::filesystem::create_directory(inst.Arquivo("vazio"));
+  inst.GravarIniBasico("[Certificado]\nCaminho=" + inst.Arquivo("vazio") +
+                       "\n[Emitente]\nCNPJ=11222333000181\n");
+  auto r = inst.Rodar({"/STATUS"}, {"ZEVUVAR_CERT_SENHA=" + pki.senha});
+  EXPECT_EQ(Mensagem(LerTexto(inst.Arquivo("saida.txt"))),
+            "ERR-Erro ao buscar a data de expiracao do certificado!");
+  EXPECT_EQ(Mensagem(LerTexto(inst.Arquivo("zevuvar.log"))),
+            "ERR-Erro ao buscar a data de expiracao do certificado!");
 }
