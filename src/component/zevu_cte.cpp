@@ -4,7 +4,7 @@ namespace zv {
 
 TZevuCTe::TZevuCTe(const std::string& cnpjEmitente) : Configuracoes(cnpjEmitente) {}
 
-void TZevuCTe::SetStatus(TStatusCTe valor) {
+void TZevuCTe::SetStatus(TStatusWS valor) {
   if (valor == status_) return;
   status_ = valor;
   if (OnStatusChange) OnStatusChange(*this);

@@ -5,33 +5,32 @@
 #include <string>
 
 #include "component/configuracoes.h"
+#include "component/configuracoes_ws.h"
+#include "component/conhecimentos.h"
+#include "webservices/componente_ws.h"
 
 namespace zv {
 
-enum class TStatusCTe {
-  stCTeIdle,
-  stCTeStatusServico,
-  stCTeRecepcao,
-  stCTeConsulta,
-  stCTeCadastro,
-  stCTeEvento,
-  stCTeEmail
-};
-
-class TZevuCTe {
+class TZevuCTe : public IComponenteWS {
  public:
   explicit TZevuCTe(const std::string& cnpjEmitente);
   TZevuCTe(const TZevuCTe&) = delete;
   TZevuCTe& operator=(const TZevuCTe&) = delete;
 
   TConfiguracoes Configuracoes;
+  TConhecimentos Conhecimentos{*this};
   std::function<void(TZevuCTe&)> OnStatusChange;
 
-  TStatusCTe Status() const { return status_; }
-  void SetStatus(TStatusCTe valor);
+  TStatusWS Status() const { return status_; }
+  void SetStatus(TStatusWS valor);
+
+  IConfiguracoesWS& ConfiguracoesWS() override { return configuracoesWS_; }
+  void SetStatusWS(TStatusWS valor) override { SetStatus(valor); }
+  IConhecimentosWS& ConhecimentosWS() override { return Conhecimentos; }
 
  private:
-  TStatusCTe status_ = TStatusCTe::stCTeIdle;
+  TStatusWS status_ = TStatusWS::swOcioso;
+  TConfiguracoesWS configuracoesWS_{Configuracoes};
 };
 
 }  // namespace zv

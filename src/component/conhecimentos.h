@@ -1,0 +1,70 @@
+#pragma once
+// The documents the component works on: each item owns one CT-e model and what was generated or
+// answered for it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/cte.h"
+#include "webservices/componente_ws.h"
+
+namespace zv {
+
+class TZevuCTe;
+
+class Conhecimento : public IConhecimentoWS {
+ public:
+  explicit Conhecimento(const std::string& tzd) : CTe(tzd) {}
+
+  TCTe CTe;
+  std::string Mensagem;
+  std::string Alertas;
+  std::string MensagemEmissor;
+
+  // The 44 key digits: infCte Id without its first "CTe" (any case).
+  std::string Chave() const;
+
+  std::string XML() const override { return xml_; }
+  void SetXML(const std::string& valor) { xml_ = valor; }
+  std::string XMLAssinado() const override { return CTe.XMLAssinado; }
+  std::string Id() const override;
+  TpcnTipoEmissao tpEmis() const override;
+  bool Confirmada() const override { return confirmada_; }
+  void SetConfirmada(bool valor) override { confirmada_ = valor; }
+  void SetMensagem(const std::string& valor) override { Mensagem = valor; }
+
+ private:
+  std::string xml_;
+  bool confirmada_ = false;
+};
+
+class TConhecimentos : public IConhecimentosWS {
+ public:
+  explicit TConhecimentos(TZevuCTe& dono) : dono_(dono) {}
+
+  // The check-digit flag: the writer refuses a cDV that differs from the key's check digit.
+  bool GerarErroSeDVErrado = true;
+
+  // A new item with the presets of the settings (type normal, model 57, environment, emission
+  // form, time-zone suffix).
+  Conhecimento& Adicionar();
+  Conhecimento& Items(int indice);
+  const Conhecimento& Items(int indice) const;
+  int Count() const override { return static_cast<int>(itens_.size()); }
+  void Clear() { itens_.clear(); }
+
+  // Generates and signs every item; raises on the first failure.
+  void GerarCTe();
+  // Validates every item against the schemas; raises on the first failure.
+  void Validar();
+  // Adds an item and reads the CT-e file into it; false (the error swallowed) when it fails.
+  bool CarregarArquivo(const std::string& caminho);
+
+  IConhecimentoWS& Item(int indice) override { return Items(indice); }
+
+ private:
+  TZevuCTe& dono_;
+  std::vector<std::unique_ptr<Conhecimento>> itens_;
+};
+
+}  // namespace zv
