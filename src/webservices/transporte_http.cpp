@@ -1,0 +1,235 @@
+#include "webservices/transporte_http.h"
+
+#include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
+
+#include <memory>
+
+#include "platform/erro.h"
+#include "platform/texto.h"
+
+namespace zv {
+
+namespace {
+
+// An answer larger than this is not an authority's answer; stop reading instead of filling
+// memory.
+constexpr std::size_t kTamanhoMaximoResposta = 64u * 1024u * 1024u;
+
+struct Recepcao {
+  std::string corpo;
+  std::string linhaStatus;  // last "HTTP/x y text" line seen
+  bool excedeu = false;
+};
+
+size_t ReceberCorpo(char* dados, size_t tamanho, size_t n, void* usuario) {
+  auto* r = static_cast<Recepcao*>(usuario);
+  const size_t total = tamanho * n;
+  if (r->corpo.size() + total > kTamanhoMaximoResposta) {
+    r->excedeu = true;
+    return 0;
+  }
+  r->corpo.append(dados, total);
+  return total;
+}
+
+size_t ReceberCabecalho(char* dados, size_t tamanho, size_t n, void* usuario) {
+  auto* r = static_cast<Recepcao*>(usuario);
+  const size_t total = tamanho * n;
+  const std::string linha(dados, total);
+  if (ComecaCom(linha, "HTTP/")) r->linhaStatus = Trim(linha);
+  return total;
+}
+
+// "HTTP/1.1 404 Not Found" -> "Not Found".
+std::string TextoDoStatus(const std::string& linhaStatus) {
+  const std::size_t a = linhaStatus.find(' ');
+  if (a == std::string::npos) return {};
+  const std::size_t b = linhaStatus.find(' ', a + 1);
+  return b == std::string::npos ? std::string() : Trim(linhaStatus.substr(b + 1));
+}
+
+std::string NomeDoCabecalho(const std::string& linha) {
+  return Minusculas(Trim(linha.substr(0, linha.find(':'))));
+}
+
+// The TLS alerts a server sends when it does not accept the client's certificate.
+bool AlertaDeCertificado(const std::string& causa) {
+  for (const char* alerta : {"alert unknown ca", "alert bad certificate", "certificate required",
+                             "alert certificate unknown", "alert certificate expired",
+                             "alert certificate revoked", "alert unsupported certificate"})
+    if (causa.find(alerta) != std::string::npos) return true;
+  return false;
+}
+
+struct LiberarLista {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+}  // namespace
+
+THTTPReqResp::THTTPReqResp() {
+  static const CURLcode iniciado = curl_global_init(CURL_GLOBAL_DEFAULT);
+  if (iniciado != CURLE_OK || !(curl_ = curl_easy_init()))
+    throw Erro("Não foi possível iniciar a biblioteca de comunicação HTTP");
+}
+
+THTTPReqResp::~THTTPReqResp() {
+  curl_easy_cleanup(curl_);
+}
+
+void THTTPReqResp::DefinirCabecalho(const std::string& nome, const std::string& valor) {
+  const std::string chave = Minusculas(Trim(nome));
+  std::erase_if(cabecalhos_, [&](const std::string& l) { return NomeDoCabecalho(l) == chave; });
+  cabecalhos_.push_back(nome + ": " + valor);
+}
+
+void THTTPReqResp::DefinirCertificadoCliente(CertificadoPtr certificado) {
+  certificado_ = std::move(certificado);
+}
+
+void THTTPReqResp::DefinirArquivoCA(const std::string& caminho) {
+  arquivoCA_ = caminho;
+}
+
+void THTTPReqResp::DefinirProxy(const std::string& host, const std::string& porta,
+                                const std::string& usuario, const std::string& senha) {
+  proxyHost_ = host;
+  proxyPorta_ = porta;
+  proxyUsuario_ = usuario;
+  proxySenha_ = senha;
+}
+
+void THTTPReqResp::DefinirTempos(long conexaoMs, long totalMs) {
+  conexaoMs_ = conexaoMs;
+  totalMs_ = totalMs;
+}
+
+// Runs for every new TLS context: installs the client certificate and key held in memory and
+// adds the extra trusted CAs to the verification store (the system store stays in use).
+int THTTPReqResp::ConfigurarSSL(CURL*, void* sslctx, void* parametro) {
+  auto* self = static_cast<THTTPReqResp*>(parametro);
+  auto* ctx = static_cast<SSL_CTX*>(sslctx);
+  if (self->certificado_) {
+    X509* cert = self->certificado_->Certificado();
+    EVP_PKEY* chave = self->certificado_->ChavePrivada();
+    if (!cert || !chave || SSL_CTX_use_certificate(ctx, cert) != 1 ||
+        SSL_CTX_use_PrivateKey(ctx, chave) != 1 || SSL_CTX_check_private_key(ctx) != 1)
+      return CURLE_SSL_CERTPROBLEM;
+    for (X509* c : self->certificado_->Cadeia())
+      if (SSL_CTX_add1_chain_cert(ctx, c) != 1) return CURLE_SSL_CERTPROBLEM;
+  }
+  if (!self->arquivoCA_.empty() &&
+      X509_STORE_load_file(SSL_CTX_get_cert_store(ctx), self->arquivoCA_.c_str()) != 1)
+    return CURLE_SSL_CACERT_BADFILE;
+  return CURLE_OK;
+}
+
+std::string THTTPReqResp::MensagemDeFalha(int codigo, const std::string& detalhe) const {
+  const std::string causa =
+      detalhe.empty() ? curl_easy_strerror(static_cast<CURLcode>(codigo)) : detalhe;
+  switch (codigo) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return "Tempo de espera esgotado na comunicação com " + URL + " (" + causa + ")";
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return "Certificado do servidor " + URL + " não é confiável; a conexão foi recusada (" +
+             causa + ")";
+    case CURLE_SSL_CACERT_BADFILE:
+      return "Não foi possível ler o arquivo de autoridades certificadoras \"" + arquivoCA_ +
+             "\" (" + causa + ")";
+    case CURLE_SSL_CERTPROBLEM:
+      return "Não foi possível usar o certificado digital do cliente na conexão com " + URL + " (" +
+             causa + ")";
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return "Endereço não encontrado na comunicação com " + URL + " (" + causa + ")";
+    case CURLE_COULDNT_CONNECT:
+      return "Não foi possível conectar a " + URL + " (" + causa + ")";
+    case CURLE_GOT_NOTHING:
+      return "O servidor " + URL + " encerrou a conexão sem responder";
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+      if (AlertaDeCertificado(causa))
+        return "O servidor " + URL + " recusou o certificado digital do cliente (" + causa + ")";
+      return "A conexão com " + URL + " foi interrompida (" + causa + ")";
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return "Endereço de WebService não usa HTTPS: " + URL;
+    default:
+      return "Falha na comunicação com " + URL + " (" + causa + ")";
+  }
+}
+
+std::string THTTPReqResp::Execute(const std::string& requisicao) {
+  if (Trim(URL).empty())
+    throw Erro(
+        "Nenhum endereço de WebService definido para este serviço na UF, no ambiente e "
+        "na forma de emissão configurados");
+  curl_easy_reset(curl_);
+  DefinirCabecalho("Content-Type", UseUTF8InHeader ? "text/xml; charset=utf-8" : "text/xml");
+  DefinirCabecalho("SOAPAction", "\"" + SoapAction + "\"");
+  // No "Expect: 100-continue" round trip before large bodies.
+  DefinirCabecalho("Expect", "");
+  if (OnBeforePost) OnBeforePost(*this, curl_);
+
+  std::unique_ptr<curl_slist, LiberarLista> lista;
+  for (const auto& c : cabecalhos_) {
+    curl_slist* nova = curl_slist_append(lista.get(), c.c_str());
+    if (!nova) throw Erro("Memória insuficiente para a requisição HTTP");
+    lista.release();
+    lista.reset(nova);
+  }
+
+  Recepcao recepcao;
+  char erro[CURL_ERROR_SIZE] = {0};
+  curl_easy_setopt(curl_, CURLOPT_URL, URL.c_str());
+  curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl_, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+  curl_easy_setopt(curl_, CURLOPT_POST, 1L);
+  curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, requisicao.data());
+  curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requisicao.size()));
+  curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, lista.get());
+  curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, ReceberCorpo);
+  curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &recepcao);
+  curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, ReceberCabecalho);
+  curl_easy_setopt(curl_, CURLOPT_HEADERDATA, &recepcao);
+  curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, erro);
+  curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, conexaoMs_);
+  curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, totalMs_);
+  // The server is always verified, name included.
+  curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl_, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_2);
+  curl_easy_setopt(curl_, CURLOPT_SSL_CTX_FUNCTION, ConfigurarSSL);
+  curl_easy_setopt(curl_, CURLOPT_SSL_CTX_DATA, this);
+  if (Trim(proxyHost_).empty()) {
+    curl_easy_setopt(curl_, CURLOPT_PROXY, "");
+  } else {
+    const std::string proxy =
+        Trim(proxyHost_) + (Trim(proxyPorta_).empty() ? "" : ":" + Trim(proxyPorta_));
+    curl_easy_setopt(curl_, CURLOPT_PROXY, proxy.c_str());
+    curl_easy_setopt(curl_, CURLOPT_NOPROXY, "");
+    if (!proxyUsuario_.empty())
+      curl_easy_setopt(curl_, CURLOPT_PROXYUSERNAME, proxyUsuario_.c_str());
+    if (!proxySenha_.empty()) curl_easy_setopt(curl_, CURLOPT_PROXYPASSWORD, proxySenha_.c_str());
+  }
+
+  const CURLcode r = curl_easy_perform(curl_);
+  // The handle must not keep pointers to the locals above.
+  curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, nullptr);
+  curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
+  if (recepcao.excedeu)
+    throw Erro("Resposta grande demais recebida de " + URL + "; comunicação interrompida");
+  if (r != CURLE_OK) throw Erro(MensagemDeFalha(r, Trim(erro)));
+
+  long status = 0;
+  curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
+  if (status >= 300 && status != 500)
+    throw Erro("Erro HTTP " + std::to_string(status) + " (" + TextoDoStatus(recepcao.linhaStatus) +
+               ") - " + URL);
+  return std::move(recepcao.corpo);
+}
+
+}  // namespace zv
