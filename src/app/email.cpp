@@ -1,0 +1,246 @@
+#include "app/email.h"
+
+#include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
+
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <thread>
+
+#include "app/destinatarios.h"
+#include "app/mensagem_email.h"
+#include "platform/arquivos.h"
+#include "platform/base64.h"
+#include "platform/erro.h"
+#include "platform/texto.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int kTentativas = 15;
+constexpr auto kPausa = std::chrono::milliseconds(100);
+// A server that does not answer must not hold the command: these bound every attempt.
+constexpr long kTempoConexaoSegundos = 30;
+constexpr long kTempoRespostaSegundos = 60;
+
+struct LiberarCurl {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct LiberarMime {
+  void operator()(curl_mime* m) const { curl_mime_free(m); }
+};
+struct LiberarLista {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+using Lista = std::unique_ptr<curl_slist, LiberarLista>;
+
+void Acrescentar(Lista& lista, const std::string& linha) {
+  curl_slist* cabeca = curl_slist_append(lista.get(), linha.c_str());
+  if (!cabeca) throw Erro("Memória insuficiente para montar o e-mail");
+  if (!lista) lista.reset(cabeca);
+}
+
+// The server's own CA bundle is trusted besides the system's store, which stays in use.
+CURLcode CarregarCA(CURL*, void* sslctx, void* parametro) {
+  const auto* arquivo = static_cast<const std::string*>(parametro);
+  if (!arquivo->empty() &&
+      X509_STORE_load_file(SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslctx)),
+                           arquivo->c_str()) != 1)
+    return CURLE_SSL_CACERT_BADFILE;
+  return CURLE_OK;
+}
+
+// A host name or an IP address (an IPv6 one is put in brackets), never anything that would
+// change the rest of the URL.
+std::string HostDaUrl(const std::string& host) {
+  const std::string h = Trim(host);
+  if (h.empty()) throw Erro("Servidor SMTP não configurado (chave Host da seção Email)");
+  std::string nucleo = h;
+  if (h.front() == '[' && h.back() == ']') nucleo = h.substr(1, h.size() - 2);
+  bool ipv6 = false;
+  if (nucleo.empty()) throw Erro("Servidor SMTP inválido: \"" + TextoVisivel(host) + "\"");
+  for (const char c : nucleo) {
+    const bool valido = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_' || c == ':';
+    if (!valido) throw Erro("Servidor SMTP inválido: \"" + TextoVisivel(host) + "\"");
+    ipv6 = ipv6 || c == ':';
+  }
+  return ipv6 ? "[" + nucleo + "]" : nucleo;
+}
+
+// Line breaks of any kind become CR LF, the only line end of a mail.
+std::string MontarCorpo(const std::vector<std::string>& linhas) {
+  std::string corpo;
+  for (std::size_t i = 0; i < linhas.size(); ++i) {
+    if (i > 0) corpo += "\r\n";
+    const std::string linha = TextoExternoParaUtf8(linhas[i]);
+    for (std::size_t k = 0; k < linha.size(); ++k) {
+      if (linha[k] == '\r' || linha[k] == '\n') {
+        if (linha[k] == '\r' && k + 1 < linha.size() && linha[k + 1] == '\n') ++k;
+        corpo += "\r\n";
+      } else {
+        corpo += linha[k];
+      }
+    }
+  }
+  return corpo;
+}
+
+std::string TipoDoAnexo(const std::string& caminho) {
+  const std::string nome = Minusculas(NomeDoArquivo(caminho));
+  if (TerminaCom(nome, ".pdf")) return "application/pdf";
+  if (TerminaCom(nome, ".xml")) return "application/xml";
+  if (TerminaCom(nome, ".txt")) return "text/plain";
+  return "application/octet-stream";
+}
+
+// The attachment's name as shown to the reader: the file name with nothing that could break
+// out of its header parameter.
+std::string NomeDoAnexo(const std::string& caminho) {
+  std::string nome = TextoExternoParaUtf8(NomeDoArquivo(caminho));
+  for (char& c : nome) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F || c == '"' || c == '\\') c = '_';
+  }
+  return nome;
+}
+
+// Connection failures are worth a pause before the next attempt: the words the socket layer
+// uses for them, and libcurl's codes for the same cases.
+bool FalhaDeConexao(CURLcode codigo, const std::string& mensagem) {
+  for (const char* palavra : {"timed", "losed", "Socket"})
+    if (mensagem.find(palavra) != std::string::npos) return true;
+  switch (codigo) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SSL_CONNECT_ERROR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The password never leaves in a message, plain or in the encodings of the login exchange.
+std::string OcultarSenha(std::string mensagem, const std::string& usuario,
+                         const std::string& senha) {
+  if (senha.empty()) return mensagem;
+  for (const std::string& segredo :
+       {CodificarBase64(std::string(1, '\0') + usuario + std::string(1, '\0') + senha),
+        CodificarBase64(senha), senha})
+    mensagem = SubstituirTodos(std::move(mensagem), segredo, "****");
+  return mensagem;
+}
+
+std::string JuntarEnderecos(const std::vector<TEnderecoEmail>& lista) {
+  std::string texto;
+  for (const TEnderecoEmail& e : lista)
+    texto += (texto.empty() ? "" : ",\r\n ") + FormatarEndereco(e);
+  return texto;
+}
+
+}  // namespace
+
+TSegurancaSmtp EscolherSegurancaSmtp(bool ssl, bool tls, int porta) {
+  if (ssl) return porta == 587 ? TSegurancaSmtp::TLSExplicito : TSegurancaSmtp::TLSImplicito;
+  return tls ? TSegurancaSmtp::TLSExplicito : TSegurancaSmtp::Nenhuma;
+}
+
+bool EnviarEmail(const std::string& usuario, const std::string& senha, bool tls,
+                 const std::vector<std::string>& anexos, const std::vector<std::string>& corpo,
+                 const std::string& destinatarios, const std::string& remetente,
+                 const std::string& nomeRemetente, const std::string& assunto, bool ssl, int porta,
+                 const std::string& host, const std::string& arquivoCA) {
+  if (porta < 1 || porta > 65535) throw Erro("Porta SMTP inválida: " + std::to_string(porta));
+  const std::string servidor = HostDaUrl(host);
+  TEnderecoEmail de = LerEnderecoEmail(remetente, "remetente");
+  if (!nomeRemetente.empty()) de.Nome = TextoExternoParaUtf8(nomeRemetente);
+  const std::vector<TEnderecoEmail> para = LerDestinatarios(FiltrarDestinatarios(destinatarios));
+  if (para.empty()) throw Erro("Nenhum destinatário válido para o e-mail");
+
+  static const CURLcode iniciado = curl_global_init(CURL_GLOBAL_DEFAULT);
+  std::unique_ptr<CURL, LiberarCurl> curl(iniciado == CURLE_OK ? curl_easy_init() : nullptr);
+  if (!curl) throw Erro("Não foi possível iniciar a biblioteca de envio de e-mail");
+  CURL* c = curl.get();
+
+  const TSegurancaSmtp seguranca = EscolherSegurancaSmtp(ssl, tls, porta);
+  const std::string url =
+      std::string(seguranca == TSegurancaSmtp::TLSImplicito ? "smtps" : "smtp") + "://" + servidor +
+      ":" + std::to_string(porta);
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+  curl_easy_setopt(c, CURLOPT_PROXY, "");
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kTempoConexaoSegundos);
+  curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, kTempoRespostaSegundos);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kTempoRespostaSegundos);
+  curl_easy_setopt(c, CURLOPT_USE_SSL,
+                   seguranca == TSegurancaSmtp::Nenhuma ? static_cast<long>(CURLUSESSL_NONE)
+                                                        : static_cast<long>(CURLUSESSL_ALL));
+  curl_easy_setopt(c, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_2);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, CarregarCA);
+  curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &arquivoCA);
+  // Credentials travel only inside TLS; on a plain session no login is tried.
+  if (!usuario.empty() && seguranca != TSegurancaSmtp::Nenhuma) {
+    curl_easy_setopt(c, CURLOPT_USERNAME, usuario.c_str());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, senha.c_str());
+  }
+
+  const std::string envelopeDe = "<" + de.Endereco + ">";
+  curl_easy_setopt(c, CURLOPT_MAIL_FROM, envelopeDe.c_str());
+  Lista envelopePara;
+  for (const TEnderecoEmail& e : para) Acrescentar(envelopePara, "<" + e.Endereco + ">");
+  curl_easy_setopt(c, CURLOPT_MAIL_RCPT, envelopePara.get());
+
+  Lista cabecalhos;
+  Acrescentar(cabecalhos, "Date: " + DataCabecalhoEmail(std::time(nullptr)));
+  Acrescentar(cabecalhos, "From: " + FormatarEndereco(de));
+  Acrescentar(cabecalhos, "To: " + JuntarEnderecos(para));
+  Acrescentar(cabecalhos, "Subject: " + CodificarCabecalho(assunto));
+  Acrescentar(cabecalhos, "Message-ID: " + NovoIdentificadorMensagem(de.Endereco));
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabecalhos.get());
+
+  std::unique_ptr<curl_mime, LiberarMime> mime(curl_mime_init(c));
+  if (!mime) throw Erro("Memória insuficiente para montar o e-mail");
+  const std::string texto = MontarCorpo(corpo);
+  curl_mimepart* parte = curl_mime_addpart(mime.get());
+  curl_mime_data(parte, texto.data(), texto.size());
+  curl_mime_type(parte, "text/plain; charset=UTF-8");
+  curl_mime_encoder(parte, "quoted-printable");
+  for (const std::string& anexo : anexos) {
+    if (!ArquivoExiste(anexo)) continue;
+    parte = curl_mime_addpart(mime.get());
+    if (curl_mime_filedata(parte, anexo.c_str()) != CURLE_OK)
+      throw Erro("Não foi possível anexar o arquivo " + anexo);
+    curl_mime_filename(parte, NomeDoAnexo(anexo).c_str());
+    curl_mime_type(parte, TipoDoAnexo(anexo).c_str());
+    curl_mime_encoder(parte, "base64");
+  }
+  curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+
+  // libcurl connects and sends in one transfer, so the whole transfer is attempted again.
+  char erro[CURL_ERROR_SIZE];
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
+  std::string ultima;
+  for (int tentativa = 1; tentativa <= kTentativas; ++tentativa) {
+    erro[0] = '\0';
+    const CURLcode r = curl_easy_perform(c);
+    if (r == CURLE_OK) return true;
+    ultima = erro[0] != '\0' ? std::string(erro) : std::string(curl_easy_strerror(r));
+    // Logging in again with refused credentials only risks locking the account.
+    if (r == CURLE_LOGIN_DENIED) break;
+    if (FalhaDeConexao(r, ultima) && tentativa < kTentativas) std::this_thread::sleep_for(kPausa);
+  }
+  throw Erro("Falha no envio do e-mail: " + OcultarSenha(ultima, usuario, senha));
+}
+
+}  // namespace zv
