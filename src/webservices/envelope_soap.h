@@ -3,11 +3,9 @@
 #include <string>
 #include <string_view>
 
-namespace zv {
+#include "webservices/namespaces_fiscais.h"
 
-// Namespace base of the national fiscal portal; a service's namespace and action are this base
-// followed by their paths.
-inline constexpr std::string_view kPortalFiscal = "http://www.portalfiscal.inf.br";
+namespace zv {
 
 // SOAP 1.2 without header: `declaracao` is the XML declaration, `namespaceServico` the default
 // namespace of cteDadosMsg; the message goes in as XML, not escaped.

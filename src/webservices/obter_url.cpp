@@ -1,5 +1,6 @@
 #include "webservices/obter_url.h"
 
+#include "document/auxiliar.h"
 #include "document/tabela_hosts.h"
 
 namespace zv {
@@ -84,7 +85,7 @@ const Autorizador* AutorizadorDoEstado(int cUF) {
   }
 }
 
-const Autorizador* Escolher(int cUF, int formaEmissaoCodigo) {
+const Autorizador* AutorizadorPara(int cUF, int formaEmissaoCodigo) {
   switch (formaEmissaoCodigo) {
     case 1:
       return AutorizadorDoEstado(cUF);
@@ -104,12 +105,14 @@ std::string Endereco(const std::string& host, const char* caminho) {
 
 }  // namespace
 
+namespace CTeUtil {
+
 std::string ObterURL(const TabelaHosts& hosts, int cUF, int ambienteCodigo, int formaEmissaoCodigo,
                      TServicoCTe servico) {
-  const Autorizador* a = Escolher(cUF, formaEmissaoCodigo);
+  const Autorizador* a = AutorizadorPara(cUF, formaEmissaoCodigo);
   if (!a) return {};
   const bool producao = ambienteCodigo == 1;
-  const TpcnTipoAmbiente ambiente = producao ? taProducao : taHomologacao;
+  const TpcnTipoAmbiente ambiente = Escolher(producao, taProducao, taHomologacao);
   switch (servico) {
     case scRecepcao:
       return Endereco(hosts.Autorizador(a->host, ambiente), a->recepcao);
@@ -130,5 +133,7 @@ std::string ObterURL(const TabelaHosts& hosts, int cUF, int ambienteCodigo, int 
 std::string ObterURL(int cUF, int ambienteCodigo, int formaEmissaoCodigo, TServicoCTe servico) {
   return ObterURL(TabelaHosts::DoProcesso(), cUF, ambienteCodigo, formaEmissaoCodigo, servico);
 }
+
+}  // namespace CTeUtil
 
 }  // namespace zv

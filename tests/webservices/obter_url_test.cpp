@@ -7,8 +7,8 @@
 
 namespace {
 
-using zv::ObterURL;
 using zv::TabelaHosts;
+using zv::CTeUtil::ObterURL;
 
 // Hosts distinct per authoriser and environment, so that each address shows where it came from.
 TabelaHosts HostsDeTeste() {

@@ -1,0 +1,77 @@
+#include "webservices/cte_recepcao.h"
+
+#include "webservices/compactacao_gzip.h"
+#include "webservices/cte_consulta.h"
+#include "webservices/envelope_soap.h"
+
+namespace zv {
+
+namespace {
+constexpr TServicoSoap kRecepcao = {
+    .status = TStatusWS::swRecepcao,
+    .endereco = scRecepcao,
+    .envelope = teSoap12,
+    .declaracao = kDeclaracaoUtf8Minusculas,
+    .caminhoNamespace = "/cte/wsdl/CTeRecepcaoSincV4",
+    .caminhoAcao = "/cte/wsdl/CTeRecepcaoSincV4/cteRecepcao",
+    .elementoResultado = "cteRecepcaoResult",
+    .resultadoEntreTags = false,
+    .prefixoErro =
+        "WebService CRetorno de Recepção:\r\n- Inativo ou Inoperante tente "
+        "novamente.\r\n- ",
+};
+}  // namespace
+
+const TServicoSoap* TCTeRecepcao::Servico() const {
+  return &kRecepcao;
+}
+
+void TCTeRecepcao::MontarMensagem() {
+  // One CT-e per call: only the first document of the collection is sent.
+  IConhecimentosWS& documentos = FComponente.ConhecimentosWS();
+  FDadosMsg = documentos.Count() > 0 ? CompactarECodificar(documentos.Item(0).XML()) : "";
+}
+
+std::string TCTeRecepcao::NomeArquivoPedido() {
+  return Carimbo() + "-env-lot.xml";
+}
+
+std::string TCTeRecepcao::NomeArquivoResposta() {
+  return std::to_string(Lote) + "-rec.xml";
+}
+
+void TCTeRecepcao::LerResposta() {
+  RetEnvCTe = std::make_unique<TretEnvCTe>();
+  RetEnvCTe->Leitor.Arquivo = FRetWS;
+  RetEnvCTe->InterpretarXml();
+  tpAmb = RetEnvCTe->tpAmb;
+  verAplic = RetEnvCTe->verAplic;
+  cStat = RetEnvCTe->cStat;
+  xMotivo = RetEnvCTe->xMotivo;
+  Protocolo = RetEnvCTe->nProt;
+  cUF = RetEnvCTe->cUF;
+  Recibo = RetEnvCTe->infRec.nRec;
+  dhRecbto = RetEnvCTe->infRec.dhRecbto;
+  TMed = RetEnvCTe->infRec.tMed;
+  FMsg = xMotivo;
+}
+
+bool TCTeRecepcao::Processar() {
+  TWebServicesBase::Processar();
+  Executar();
+  return cStat == 100;
+}
+
+void TCTeRecepcao::ResultadoDaConsulta(const TCTeConsulta* consulta) {
+  RetEnvCTe = std::make_unique<TretEnvCTe>();
+  if (!consulta) return;
+  RetEnvCTe->Leitor.Arquivo = consulta->RetWS();
+  RetEnvCTe->Leitor.Arquivo = RetEnvCTe->Leitor.ExtrairGrupo(1, "protCTe");
+  RetEnvCTe->tpAmb = consulta->tpAmb;
+  RetEnvCTe->cStat = consulta->cStat;
+  RetEnvCTe->xMotivo = consulta->xMotivo;
+  RetEnvCTe->nProt = consulta->Protocolo;
+  RetEnvCTe->cUF = consulta->cUF;
+}
+
+}  // namespace zv

@@ -1,0 +1,12 @@
+#include "webservices/cte_ret_recepcao.h"
+
+namespace zv {
+
+TRetConsReciCTe& TCteRetRecepcao::LerRetorno(const std::string& texto) {
+  if (!RetConsReciCTe) RetConsReciCTe = std::make_unique<TRetConsReciCTe>();
+  RetConsReciCTe->Leitor.Arquivo = texto;
+  RetConsReciCTe->InterpretarXml();
+  return *RetConsReciCTe;
+}
+
+}  // namespace zv

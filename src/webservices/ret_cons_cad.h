@@ -1,0 +1,41 @@
+#pragma once
+// Answer of the taxpayer registry query (retConsCad): the query's echo and one item per
+// registration found.
+#include <string>
+#include <vector>
+
+#include "document/leitor.h"
+#include "platform/data_hora.h"
+
+namespace zv {
+
+class TInfCadCollectionItem {
+ public:
+  std::string IE;
+  std::string CNPJ;
+  std::string CPF;
+  std::string UF;
+  int cSit = 0;
+  std::string xNome;
+};
+
+class TRetConsCad {
+ public:
+  TLeitor Leitor;
+  std::string verAplic;
+  int cStat = 0;
+  std::string xMotivo;
+  std::string UF;
+  std::string IE;
+  std::string CNPJ;
+  std::string CPF;
+  TDateTime dhCons = 0;
+  int cUF = 0;
+  // At least one item: an answer without registrations yields one empty item.
+  std::vector<TInfCadCollectionItem> InfCad;
+
+  // Reads Leitor.Arquivo; true when the group was found and read. Never raises.
+  bool InterpretarXml();
+};
+
+}  // namespace zv

@@ -1,0 +1,43 @@
+#pragma once
+// Answer holding CT-e protocols: a receipt query's answer (retConsReciCTe) or, read the same
+// way, a situation query's answer (retConsSitCTe), so that the processed CT-e file can be built
+// from either.
+#include <string>
+#include <vector>
+
+#include "document/conversao.h"
+#include "document/leitor.h"
+#include "platform/data_hora.h"
+
+namespace zv {
+
+class TProtCTeCollectionItem {
+ public:
+  TpcnTipoAmbiente tpAmb = taProducao;
+  std::string verAplic;
+  std::string chCTe;
+  TDateTime dhRecbto = 0;
+  std::string nProt;
+  std::string digVal;
+  int cStat = 0;
+  std::string xMotivo;
+};
+
+class TRetConsReciCTe {
+ public:
+  TLeitor Leitor;
+  TpcnTipoAmbiente tpAmb = taProducao;
+  std::string versao;
+  std::string verAplic;
+  std::string nRec;
+  int cStat = 0;
+  std::string xMotivo;
+  int cUF = 0;
+  // One item per protocol when cStat is 104 (lot processed); otherwise one empty item.
+  std::vector<TProtCTeCollectionItem> ProtCTe;
+
+  // Reads Leitor.Arquivo; true when either answer group was found. Never raises.
+  bool InterpretarXml();
+};
+
+}  // namespace zv

@@ -1,0 +1,33 @@
+#pragma once
+// The component's web-service aggregate: one object per service, reused by every call, and the
+// send operation that turns a duplicate submission into the protocol found by a situation query.
+#include <memory>
+
+#include "webservices/cte_consulta.h"
+#include "webservices/cte_consulta_cadastro.h"
+#include "webservices/cte_recepcao.h"
+#include "webservices/cte_ret_recepcao.h"
+#include "webservices/cte_status_servico.h"
+#include "webservices/web_services_base.h"
+
+namespace zv {
+
+class TWebServices : public TWebServicesBase {
+ public:
+  explicit TWebServices(IComponenteWS& componente);
+  ~TWebServices() override;
+
+  // Sends the first document of the collection with the lot number. True when it was
+  // authorised, directly or, for a duplicate submission, as the situation query finds it; any
+  // other outcome raises with the authority's reason.
+  bool Enviar(int lote);
+
+  // Held through pointers so that the services keep their address for the component's life.
+  std::unique_ptr<TCTeStatusServico> StatusServico;
+  std::unique_ptr<TCTeConsultaCadastro> ConsultaCadastro;
+  std::unique_ptr<TCTeConsulta> Consulta;
+  std::unique_ptr<TCTeRecepcao> Recepcao;
+  std::unique_ptr<TCteRetRecepcao> RetRecepcao;
+};
+
+}  // namespace zv

@@ -1,0 +1,134 @@
+#include "webservices/web_services_base.h"
+
+#include "platform/arquivos.h"
+#include "platform/data_hora.h"
+#include "platform/erro.h"
+#include "security/cte_util.h"
+#include "security/nota_util.h"
+#include "webservices/envelope_soap.h"
+
+namespace zv {
+
+namespace {
+
+constexpr std::string_view kDeclaracaoISO = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+constexpr int kTimeoutConexaoPadrao = 30;
+constexpr int kTimeoutPadrao = 120;
+
+// Runs at the end of every exchange, also when it raised.
+class FimDaChamada {
+ public:
+  explicit FimDaChamada(IComponenteWS& componente) : componente_(componente) {}
+  ~FimDaChamada() {
+    NotaUtil::AjustarSeparadorDecimal();
+    try {
+      componente_.SetStatusWS(TStatusWS::swOcioso);
+    } catch (...) {
+      // A failing status handler must not replace the call's own outcome.
+    }
+  }
+  FimDaChamada(const FimDaChamada&) = delete;
+  FimDaChamada& operator=(const FimDaChamada&) = delete;
+
+ private:
+  IComponenteWS& componente_;
+};
+
+}  // namespace
+
+TWebServicesBase::TWebServicesBase(IComponenteWS& componente)
+    : FComponente(componente), FConfiguracoes(componente.ConfiguracoesWS()) {}
+
+bool TWebServicesBase::Processar() {
+  MontarMensagem();
+  const TServicoSoap* s = Servico();
+  FURL = s && s->endereco
+             ? CTeUtil::ObterURL(FConfiguracoes.UFCodigo(), FConfiguracoes.AmbienteCodigo(),
+                                 FConfiguracoes.FormaEmissaoCodigo(), *s->endereco)
+             : std::string();
+  return false;
+}
+
+std::string TWebServicesBase::MontarEnvelope(const TServicoSoap& s) const {
+  const std::string ns = std::string(kPortalFiscal) + std::string(s.caminhoNamespace);
+  switch (s.envelope) {
+    case teSoap12Cabecalho:
+      return EnvelopeSoap12ComCabecalho(ns, FConfiguracoes.UFCodigo(), FDadosMsg);
+    case teSoap11Cadastro:
+      return EnvelopeSoap11Cadastro(ns, NotaUtil::ConverterTextoXml(FCabMsg, true),
+                                    NotaUtil::ConverterTextoXml(FDadosMsg, true));
+    case teSoap12:
+      break;
+  }
+  return EnvelopeSoap12(s.declaracao, ns, FDadosMsg);
+}
+
+std::string TWebServicesBase::CortarResultado(const TServicoSoap& s,
+                                              const std::string& resposta) const {
+  const std::string decodificada = NotaUtil::ConverterTextoXml(resposta, false);
+  const std::string elemento(s.elementoResultado);
+  if (s.resultadoEntreTags)
+    return std::string(kDeclaracaoISO) + NotaUtil::ConteudoEntreTags(decodificada, elemento, true);
+  return CTeUtil::ExtrairElemento(decodificada, elemento);
+}
+
+void TWebServicesBase::Executar() {
+  const TServicoSoap& s = *Servico();
+  FimDaChamada fim(FComponente);
+  const std::string envelope = MontarEnvelope(s);
+
+  THTTPReqResp transporte;
+  transporte.OnBeforePost = [this](THTTPReqResp& t, CURL* handle) { AntesDoEnvio(t, handle); };
+  transporte.URL = FURL;
+  transporte.UseUTF8InHeader = true;
+  transporte.SoapAction = std::string(kPortalFiscal) + std::string(s.caminhoAcao);
+
+  FComponente.SetStatusWS(s.status);
+  const bool salvar = FConfiguracoes.Salvar();
+  if (salvar) {
+    const std::string nome = NomeArquivoPedido();
+    if (!nome.empty()) FConfiguracoes.SalvarArquivo(nome, FDadosMsg);
+  }
+  try {
+    FRetWS = CortarResultado(s, transporte.Execute(envelope + "\r\n"));
+    LerResposta();
+    FComponente.SetStatusWS(TStatusWS::swOcioso);
+  } catch (const std::exception& e) {
+    if (s.prefixoErro.empty()) throw;
+    throw Erro(std::string(s.prefixoErro) + e.what());
+  }
+  if (salvar) {
+    const std::string nome = NomeArquivoResposta();
+    if (!nome.empty()) FConfiguracoes.SalvarArquivo(nome, FRetWS);
+  }
+}
+
+void TWebServicesBase::AntesDoEnvio(THTTPReqResp& transporte, CURL*) {
+  try {
+    transporte.DefinirCertificadoCliente(FConfiguracoes.CertificadoCliente());
+  } catch (const std::exception& e) {
+    throw Erro(std::string("Erro OnBeforePost: ") + e.what());
+  }
+  transporte.DefinirProxy(FConfiguracoes.ProxyHost(), FConfiguracoes.ProxyPort(),
+                          FConfiguracoes.ProxyUser(), FConfiguracoes.ProxyPass());
+  transporte.DefinirArquivoCA(FConfiguracoes.ArquivoCA());
+  // A hung authority must not hang the caller: no setting means the defaults, never "forever".
+  const int conexao = FConfiguracoes.TimeoutConexao();
+  const int total = FConfiguracoes.Timeout();
+  transporte.DefinirTempos(1000L * (conexao > 0 ? conexao : kTimeoutConexaoPadrao),
+                           1000L * (total > 0 ? total : kTimeoutPadrao));
+  transporte.DefinirCabecalho("Content-Type", "application/soap+xml; charset=utf-8");
+}
+
+std::string TWebServicesBase::Carimbo() {
+  return FormatarDataHora("yyyymmddhhnnss", Agora());
+}
+
+const std::string& TWebServicesBase::ParteDeNome(const std::string& texto, std::string_view oQue) {
+  if (TextoInseguroParaNome(texto))
+    throw Erro(std::string(oQue) + " \"" + texto +
+               "\" não pode compor um nome de arquivo: contém separador de pasta ou \"..\"");
+  return texto;
+}
+
+}  // namespace zv
