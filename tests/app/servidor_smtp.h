@@ -1,13 +1,6 @@
 #pragma once
-// The loopback SMTP server of the e-mail tests (smtp_servidor.py beside this file), started
-// without a shell and stopped with SIGTERM, and the messages it kept.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// The loopback SMTP server of the e-mail tests (smtp_servidor.py beside this file) and the
+// messages it kept.
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
@@ -15,9 +8,8 @@
 #include <vector>
 
 #include "support/pki.h"
+#include "support/processo_fundo.h"
 #include "support/test_support.h"
-
-extern char** environ;
 
 namespace zvtest {
 
@@ -36,53 +28,19 @@ struct MensagemRecebida {
 class ServidorSmtp {
  public:
   // modo: "starttls" or "implicito"; the messages go to `pasta`.
-  ServidorSmtp(const std::string& modo, const std::string& pasta) : pasta_(pasta) {
-    const PkiTeste& pki = Pki();
-    const std::string python =
-        std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    const std::vector<std::string> argumentos = {
-        python,          PastaFonte() + "/tests/app/smtp_servidor.py",
-        "--modo",        modo,
-        "--pasta",       pasta,
-        "--certificado", pki.servidorCert,
-        "--chave",       pki.servidorChave,
-        "--usuario",     kUsuarioSmtp,
-        "--senha",       kSenhaSmtp};
-    int canal[2];
-    if (pipe(canal) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t acoes;
-    posix_spawn_file_actions_init(&acoes);
-    posix_spawn_file_actions_adddup2(&acoes, canal[1], 1);
-    posix_spawn_file_actions_addclose(&acoes, canal[0]);
-    const std::string log = pasta + "/servidor.log";
-    posix_spawn_file_actions_addopen(&acoes, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv;
-    for (const auto& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const int erro = posix_spawnp(&pid_, argv[0], &acoes, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&acoes);
-    close(canal[1]);
-    if (erro != 0) {
-      close(canal[0]);
-      throw std::runtime_error("could not start the SMTP test server");
-    }
-    std::string linha;
-    char c = 0;
-    pollfd p{canal[0], POLLIN, 0};
-    // A guard against a server that never comes up, not a measure of anything.
-    while (linha.find('\n') == std::string::npos && poll(&p, 1, 30000) > 0 &&
-           read(canal[0], &c, 1) == 1)
-      linha += c;
-    close(canal[0]);
-    if (linha.rfind("porta ", 0) != 0) {
-      Parar();
-      throw std::runtime_error("SMTP test server did not start: " + linha + LerTexto(log));
-    }
+  ServidorSmtp(const std::string& modo, const std::string& pasta)
+      : pasta_(pasta),
+        processo_({std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+                   PastaFonte() + "/tests/app/smtp_servidor.py", "--modo", modo, "--pasta", pasta,
+                   "--certificado", Pki().servidorCert, "--chave", Pki().servidorChave, "--usuario",
+                   kUsuarioSmtp, "--senha", kSenhaSmtp},
+                  pasta + "/servidor.log") {
+    const std::string linha = processo_.PrimeiraLinha();
+    if (linha.rfind("porta ", 0) != 0)
+      throw std::runtime_error("SMTP test server did not start: " + linha +
+                               LerTexto(pasta + "/servidor.log"));
     porta_ = std::stoi(linha.substr(6));
   }
-  ~ServidorSmtp() { Parar(); }
-  ServidorSmtp(const ServidorSmtp&) = delete;
-  ServidorSmtp& operator=(const ServidorSmtp&) = delete;
 
   int Porta() const { return porta_; }
 
@@ -122,16 +80,8 @@ class ServidorSmtp {
   }
 
  private:
-  void Parar() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = 0;
-  }
-
   std::string pasta_;
-  pid_t pid_ = 0;
+  ProcessoFundo processo_;
   int porta_ = 0;
 };
 
