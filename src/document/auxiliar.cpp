@@ -1,5 +1,6 @@
 #include "document/auxiliar.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -66,34 +67,47 @@ bool EhDigito(char c) {
   return c >= '0' && c <= '9';
 }
 
+bool AsciiImprimivel(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 32 && b <= 126;
+}
+
 }  // namespace
 
 std::string FiltrarTextoXml(bool retirarEspacos, std::string_view texto) {
   std::string s;
-  s.reserve(texto.size());
-  for (const std::string& c : Utf8Caracteres(AcentosXml().Aplicar(texto))) {
-    const auto b = static_cast<unsigned char>(c[0]);
-    s += (c.size() == 1 && b >= 32 && b <= 126) ? c[0] : ' ';
+  if (std::all_of(texto.begin(), texto.end(), AsciiImprimivel)) {
+    s = EscaparXml(texto);  // the common case: nothing to replace character by character
+  } else {
+    s.reserve(texto.size());
+    for (const std::string& c : Utf8Caracteres(AcentosXml().Aplicar(texto)))
+      s += (c.size() == 1 && AsciiImprimivel(c[0])) ? c[0] : ' ';
+    s = EscaparXml(s);
   }
-  s = SubstituirTodos(std::move(s), "&", "&amp;");
-  s = SubstituirTodos(std::move(s), "<", "&lt;");
-  s = SubstituirTodos(std::move(s), ">", "&gt;");
-  s = SubstituirTodos(std::move(s), "\"", "&quot;");
-  s = SubstituirTodos(std::move(s), "'", "&#39;");
   if (retirarEspacos) {
     while (s.find("  ") != std::string::npos) s = SubstituirTodos(std::move(s), "  ", " ");
   }
   return Trim(s);
 }
 
-std::string DecodificarXml(std::string_view texto) {
-  std::string s(texto);
-  s = SubstituirTodos(std::move(s), "&amp;", "&");
+std::string EscaparXml(std::string_view texto) {
+  std::string s = SubstituirTodos(std::string(texto), "&", "&amp;");
+  s = SubstituirTodos(std::move(s), "<", "&lt;");
+  s = SubstituirTodos(std::move(s), ">", "&gt;");
+  s = SubstituirTodos(std::move(s), "\"", "&quot;");
+  return SubstituirTodos(std::move(s), "'", "&#39;");
+}
+
+std::string DecodificarEntidadesXml(std::string_view texto) {
+  std::string s = SubstituirTodos(std::string(texto), "&amp;", "&");
   s = SubstituirTodos(std::move(s), "&lt;", "<");
   s = SubstituirTodos(std::move(s), "&gt;", ">");
   s = SubstituirTodos(std::move(s), "&quot;", "\"");
-  s = SubstituirTodos(std::move(s), "&#39;", "'");
-  return Trim(s);
+  return SubstituirTodos(std::move(s), "&#39;", "'");
+}
+
+std::string DecodificarXml(std::string_view texto) {
+  return Trim(DecodificarEntidadesXml(texto));
 }
 
 std::string CompletarNumeroEndereco(bool ajustar, std::string_view texto) {

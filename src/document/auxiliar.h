@@ -11,7 +11,12 @@ namespace zv {
 // non-Latin letters) turned into a space, the five XML special characters escaped; with
 // `retirarEspacos` runs of spaces collapse to one; trimmed.
 std::string FiltrarTextoXml(bool retirarEspacos, std::string_view texto);
-// The five XML entities decoded (each replacement once, "&amp;" first); trimmed.
+// "&", "<", ">", '"' and "'" as entities, "&" first.
+std::string EscaparXml(std::string_view texto);
+// The five XML entities decoded, "&amp;" first, each replacement once over the text (so
+// "&amp;lt;" ends as "<").
+std::string DecodificarEntidadesXml(std::string_view texto);
+// The same, trimmed.
 std::string DecodificarXml(std::string_view texto);
 // A house number of one or two digits padded with zeros to three when `ajustar` is set.
 std::string CompletarNumeroEndereco(bool ajustar, std::string_view texto);

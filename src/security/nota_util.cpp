@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "document/auxiliar.h"
 #include "platform/arquivos.h"
 #include "platform/formato.h"
 #include "platform/texto.h"
@@ -68,22 +69,10 @@ std::string EscolherPorAmbiente(bool producao, std::string_view valorProducao,
 }
 
 std::string ConverterTextoXml(std::string_view texto, bool codificar) {
-  if (codificar) {
-    std::string s = TextoExternoParaUtf8(texto);
-    s = SubstituirTodos(std::move(s), "&", "&amp;");
-    s = SubstituirTodos(std::move(s), "<", "&lt;");
-    s = SubstituirTodos(std::move(s), ">", "&gt;");
-    s = SubstituirTodos(std::move(s), "\"", "&quot;");
-    return SubstituirTodos(std::move(s), "'", "&#39;");
-  }
+  if (codificar) return EscaparXml(TextoExternoParaUtf8(texto));
   // The entities are ASCII, so the UTF-8 test on the raw text decides for the result too.
   if (!Utf8Valido(texto)) return {};
-  std::string s(texto);
-  s = SubstituirTodos(std::move(s), "&amp;", "&");
-  s = SubstituirTodos(std::move(s), "&lt;", "<");
-  s = SubstituirTodos(std::move(s), "&gt;", ">");
-  s = SubstituirTodos(std::move(s), "&quot;", "\"");
-  s = SubstituirTodos(std::move(s), "&#39;", "'");
+  std::string s = DecodificarEntidadesXml(texto);
   for (const auto& [entidade, letra] : kEntidadesAcentos)
     s = SubstituirTodos(std::move(s), entidade, letra);
   return s;
