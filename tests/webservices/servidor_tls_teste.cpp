@@ -69,6 +69,17 @@ void ServidorTLSTeste::Responder(const std::string& respostaHttp, int atrasoMs) 
   atrasoMs_ = atrasoMs;
 }
 
+void ServidorTLSTeste::ResponderCaminho(const std::string& caminho,
+                                        const std::string& respostaHttp) {
+  std::lock_guard<std::mutex> trava(mutex_);
+  porCaminho_[caminho] = respostaHttp;
+}
+
+std::vector<std::string> ServidorTLSTeste::Caminhos() {
+  std::lock_guard<std::mutex> trava(mutex_);
+  return caminhos_;
+}
+
 std::string ServidorTLSTeste::RespostaHttp(int status, const std::string& texto,
                                            const std::string& corpo) {
   return "HTTP/1.1 " + std::to_string(status) + " " + texto +
@@ -133,12 +144,19 @@ void ServidorTLSTeste::Atender(int socket) {
   int atraso;
   {
     std::lock_guard<std::mutex> trava(mutex_);
+    std::string caminho;
     if (fim != std::string::npos) {
       cabecalhos_ = dados.substr(0, fim + 2);
       corpo_ = dados.substr(fim + 4);
+      const std::size_t a = cabecalhos_.find(' ');
+      const std::size_t b = cabecalhos_.find(' ', a + 1);
+      if (a != std::string::npos && b != std::string::npos)
+        caminho = cabecalhos_.substr(a + 1, b - a - 1);
+      caminhos_.push_back(caminho);
     }
     sujeito_ = sujeito;
-    resposta = resposta_;
+    const auto it = porCaminho_.find(caminho);
+    resposta = it == porCaminho_.end() ? resposta_ : it->second;
     atraso = atrasoMs_;
   }
   const auto ate = std::chrono::steady_clock::now() + std::chrono::milliseconds(atraso);
