@@ -1,0 +1,115 @@
+#pragma once
+// The CT-e XML writer: turns one document of the model into the CT-e XML of layout 4.00 through
+// one generator. It computes the access key, writes every group, appends the QR-code group and,
+// when the options ask for it, the Signature element rebuilt from the values stored in the
+// document. Bad data never stops it: every violation becomes an alert line of the generator.
+#include <string>
+#include <string_view>
+
+#include "document/conversao.h"
+#include "document/cte.h"
+#include "document/gerador.h"
+
+namespace zv {
+
+class TCTeW {
+ public:
+  // Options of the writer (the generator keeps its own options in Gerador.Opcoes).
+  struct TGeradorOpcoes {
+    // House numbers of one or two digits are padded with zeros to three.
+    bool AjustarTagNro = true;
+    // Municipality names are replaced by those of the files "MunIBGE-UF<code>.txt".
+    bool NormatizarMunicipios = false;
+    // When the Signature element is appended after infCTeSupl.
+    TpcnTagAssinatura GerarTagAssinatura = taSomenteSeAssinada;
+    // Folder prefix of the municipality files, used exactly as given.
+    std::string PathArquivoMunicipios;
+    // Check the free-zone registrations (dest ISUF, infNFe PIN).
+    bool ValidarInscricoes = false;
+    bool ValidarListaServicos = false;  // no effect on a CT-e
+  };
+
+  explicit TCTeW(TCTe& cte);
+  TCTeW(const TCTeW&) = delete;
+  TCTeW& operator=(const TCTeW&) = delete;
+
+  TGerador Gerador;
+  TCTe& CTe;
+  TpcnSchema schema = TsPL005c;  // changes nothing in the output
+  TGeradorOpcoes Opcoes;
+
+  // Writes the XML into Gerador.ArquivoFormatoXML and the alerts into Gerador.ListaDeAlertas
+  // (alerts of an earlier run are kept). Sets CTe.infCTe.ID to "CTe" + the key and Ide.cDV to its
+  // check digit. With `conferirDV`, a check digit in the document that differs from the computed
+  // one raises zv::Erro and nothing is written. True when no alert was recorded.
+  bool GerarXml(bool conferirDV = false);
+
+ private:
+  // A party address with the fields every address group shares.
+  struct Endereco {
+    explicit Endereco(const TEndereco& e);
+    explicit Endereco(const TEnderEmit& e);
+    explicit Endereco(const TEnderToma& e);
+    std::string xLgr, nro, xCpl, xBairro;
+    int cMun = 0;
+    std::string xMun;
+    int CEP = 0;
+    std::string UF;
+    int cPais = 0;
+    std::string xPais;
+    std::string fone;  // issuer only
+  };
+  // Group tag, group ID and the IDs of xLgr, nro, xCpl, xBairro, cMun, xMun, CEP, UF, cPais, xPais
+  // (for the issuer: fone in place of cPais, nothing for xPais).
+  struct IdsEndereco {
+    std::string_view grupo, idGrupo;
+    std::string_view ids[10];
+  };
+
+  void GerarChave(bool conferirDV);
+  void GerarIde();
+  int IndicadorIEToma() const;
+  void GerarToma();
+  void GerarCompl();
+  void GerarEntrega(const TEntrega& entrega);
+  void GerarEmit();
+  void GerarRem();
+  void GerarExped();
+  void GerarReceb();
+  void GerarDest();
+  void GerarEndereco(const Endereco& e, const IdsEndereco& ids, bool emitente);
+  std::string NomeMunicipio(int codigo, const std::string& uf, const std::string& nome) const;
+  void GerarVPrest();
+  void GerarImp();
+  void GerarICMS();
+  void GerarICMSUFFim(const TICMSUFFim& fim);
+  void GerarInfCTeNorm();
+  void GerarInfCarga(const TInfCarga& carga);
+  void GerarInfDoc(const TInfDoc& doc);
+  void GerarInfNF(const TInfNFCollectionItem& nf);
+  void GerarInfNFe(const TInfNFECollectionItem& nfe);
+  void GerarInfOutros(const TInfOutrosCollectionItem& outros);
+  void GerarUnidades(const TInfUnidTranspCollection& transp, const TInfUnidCargaCollection& carga);
+  void GerarUnidCarga(const TInfUnidCargaCollectionItem& unidade);
+  void GerarDocAnt(const TdocAnt& docAnt);
+  void GerarInfModal();
+  void GerarCobr();
+  void GerarInfCteSub();
+  void GerarInfGlobalizado(const TinfCTeNorm& norm);
+  void GerarInfCteComp();
+  void GerarInfCteAnu();
+  void GerarAutXML();
+  void GerarInfCTeSupl();
+  void GerarAssinaturaDoDocumento();
+  // More than 990 items of a list: one alert; every item is still written.
+  void ConferirMaximo(int quantidade, std::string_view id, std::string_view tag,
+                      std::string_view descricao);
+};
+
+// Writes the Signature element of a CT-e from stored values (reference "#CTe" + URI) into
+// `gerador`, whose XML is cleared first; its IdentarXML option is kept. The values are text
+// fields of at most 999 characters (an empty one is written as an empty element, without alert).
+// True when the generator recorded no alert.
+bool GerarAssinatura(const TSignature& assinatura, TGerador& gerador);
+
+}  // namespace zv
