@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/decimal_fixo.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
 
@@ -57,9 +58,8 @@ std::string FormatarNumero(std::string_view formato, double valor) {
       ++maxDecimais;
     }
   }
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", maxDecimais, std::fabs(valor));
-  std::string texto(buf);
+  // Half away from zero on the decimal digits that were meant, not on the binary value.
+  const std::string texto = DecimalFixo(std::fabs(valor), maxDecimais);
   std::string parteInt = texto.substr(0, texto.find('.'));
   std::string parteDec = maxDecimais > 0 ? texto.substr(texto.find('.') + 1) : "";
   while (static_cast<int>(parteDec.size()) > minDecimais && !parteDec.empty() &&

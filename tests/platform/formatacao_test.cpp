@@ -67,6 +67,7 @@ TEST(Numeros, FormatoBrasileiro) {
   EXPECT_EQ(FormatarNumero("0.000", 1.7), "1,700");
   EXPECT_EQ(FormatarNumero("0.00", -0.001), "0,00");
   EXPECT_EQ(FormatarNumero("0.####", 2.5), "2,5");
+  EXPECT_EQ(FormatarNumero("#,##0.00", 10.125), "10,13");
   EXPECT_EQ(NumeroParaTexto(0.1), "0,1");
   EXPECT_DOUBLE_EQ(TextoParaNumero("3,25"), 3.25);
   EXPECT_THROW(TextoParaNumero("3.25"), ErroConversao);
