@@ -65,12 +65,18 @@ std::vector<std::string> CodigosDoPdf(const std::string& pdf, const std::string&
   const std::string base = pasta + "/codigos";
   Executar({"/usr/bin/pdftoppm", "-r", "300", "-f", "1", "-l", "1", "-gray", "-png", "-singlefile",
             pdf, base});
-  const std::string saida = Executar({"/usr/bin/zbarimg", "--quiet", base + ".png"}).saida;
+  return CodigosDaImagem(base + ".png");
+}
+
+std::vector<std::string> CodigosDaImagem(const std::string& imagem) {
+  const std::string saida = Executar({"/usr/bin/zbarimg", "--quiet", imagem}).saida;
   std::vector<std::string> codigos;
   std::istringstream in(saida);
   std::string linha;
+  // zbarimg also prints complaints of its own environment (D-Bus) on the same stream.
+  const std::regex codigo("^[A-Z][A-Za-z0-9-]*:\\S");
   while (std::getline(in, linha))
-    if (!linha.empty()) codigos.push_back(linha);
+    if (std::regex_search(linha, codigo)) codigos.push_back(linha);
   return codigos;
 }
 

@@ -24,5 +24,6 @@ std::vector<ImagemPdf> ImagensDoPdf(const std::string& pdf);
 // Barcodes and QR codes found on page 1 at 300 dpi, as "TYPE:data" lines (zbarimg).
 bool TemLeitorDeCodigos();
 std::vector<std::string> CodigosDoPdf(const std::string& pdf, const std::string& pastaTemporaria);
+std::vector<std::string> CodigosDaImagem(const std::string& imagem);
 
 }  // namespace zvtest

@@ -1,0 +1,59 @@
+#include "printing/arquivos_pdf.h"
+
+#include <spawn.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/arquivos.h"
+#include "platform/erro.h"
+#include "platform/texto.h"
+
+extern char** environ;
+
+namespace zv {
+
+std::string ChavePdf(std::string_view idCTe) {
+  std::string chave;
+  for (std::size_t i = 0; i < idCTe.size();) {
+    if (i + 3 <= idCTe.size() && IguaisSemCaixa(idCTe.substr(i, 3), "CTe")) {
+      i += 3;
+    } else {
+      chave += idCTe[i++];
+    }
+  }
+  if (TextoInseguroParaNome(chave))
+    throw Erro("Chave do CT-e inválida para nome de arquivo: " + chave);
+  return chave;
+}
+
+std::string NomePdfDACTe(const std::string& pasta, std::string_view idCTe) {
+  return pasta + ChavePdf(idCTe) + ".pdf";
+}
+
+std::string NomePdfDACCe(const std::string& pasta, std::string_view idCTe, int nSeqEvento) {
+  return pasta + ChavePdf(idCTe) + "_CC" + std::to_string(nSeqEvento) + ".pdf";
+}
+
+pid_t AbrirArquivoPDF(const std::string& arquivo) {
+  const char* configurado = std::getenv("ZEVUVAR_ABRIR_PDF");
+  const std::string programa = configurado && *configurado ? configurado : "xdg-open";
+  // A relative name that starts with "-" would be read as an option by the viewer.
+  const std::string alvo = ComecaCom(arquivo, "-") ? "./" + arquivo : arquivo;
+  std::vector<char*> argv{const_cast<char*>(programa.c_str()), const_cast<char*>(alvo.c_str()),
+                          nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, programa.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return 0;
+  return pid;
+}
+
+pid_t AbrirPDF(const TAberturaPDF& abertura, bool verificarDocumento) {
+  std::string pasta = abertura.PathSalvarPDF;
+  if (!pasta.empty() && pasta.back() != SeparadorPasta()) pasta += SeparadorPasta();
+  const std::string arquivo = NomePdfDACTe(pasta, abertura.IdCTe);
+  if (abertura.AbrirPDFAuto != "S") return 0;
+  if (verificarDocumento && (!ArquivoExiste(arquivo) || !abertura.Confirmada)) return 0;
+  return AbrirArquivoPDF(arquivo);
+}
+
+}  // namespace zv
