@@ -1,0 +1,76 @@
+#include "txtimport/importar_txt.h"
+
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
+#include "document/cte.h"
+#include "platform/arquivos.h"
+#include "platform/erro.h"
+#include "platform/formatacao.h"
+#include "platform/texto.h"
+#include "txtimport/secoes_txt.h"
+
+namespace zv {
+
+namespace {
+
+using TTabelaSecoes = std::unordered_map<std::string_view, TLeitorSecao>;
+
+const TTabelaSecoes& Tabela() {
+  static const TTabelaSecoes tabela = [] {
+    TTabelaSecoes t;
+    for (const auto& grupo : {SecoesIdentificacao(), SecoesValores(), SecoesRodoviario()})
+      for (const TSecaoTXT& secao : grupo) t.emplace(secao.palavra, secao.ler);
+    return t;
+  }();
+  return tabela;
+}
+
+// Editors on Windows often start a UTF-8 file with a byte-order mark; it is not part of the
+// first keyword.
+std::string_view SemMarcaDeOrdem(std::string_view conteudo) {
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  if (conteudo.substr(0, kBom.size()) == kBom) conteudo.remove_prefix(kBom.size());
+  return conteudo;
+}
+
+}  // namespace
+
+void ImportarTextoTXT(std::string_view conteudo, TDestinoImportacao& destino) {
+  const std::string texto = TextoExternoParaUtf8(SemMarcaDeOrdem(conteudo));
+  destino.Limpar();
+  TCTe* atual = nullptr;
+  std::size_t numeroLinha = 0;
+  for (std::size_t inicio = 0; inicio < texto.size();) {
+    std::size_t fim = texto.find('\n', inicio);
+    if (fim == std::string::npos) fim = texto.size();
+    std::string_view linha(texto.data() + inicio, fim - inicio);
+    if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
+    inicio = fim + 1;
+    ++numeroLinha;
+
+    TCamposTXT campos(DividirTexto(linha, '|'));
+    const std::string palavra = Maiusculas(campos.Palavra());
+    const auto secao = Tabela().find(palavra);
+    if (secao == Tabela().end()) continue;
+    if (palavra == kSecaoIde) {
+      atual = &destino.Adicionar();
+    } else if (!atual) {
+      throw Erro("Linha " + std::to_string(numeroLinha) + ": a seção " + palavra +
+                 " aparece antes da primeira seção IDE");
+    }
+    TDocumentoTXT documento{*atual, destino};
+    secao->second(documento, campos);
+  }
+}
+
+void ImportarTXT(const std::string& caminho, TDestinoImportacao& destino) {
+  std::error_code ec;
+  // A folder opens as an empty stream; it is no more a TXT file than a missing one.
+  if (std::filesystem::is_directory(caminho, ec))
+    throw Erro("Não foi possível abrir o arquivo: " + caminho);
+  ImportarTextoTXT(LerArquivo(caminho), destino);
+}
+
+}  // namespace zv
