@@ -1,8 +1,12 @@
 #include "component/conhecimentos.h"
 
 #include "component/zevu_cte.h"
+#include "document/cte_escritor.h"
+#include "document/cte_leitor.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
+#include "security/assinatura.h"
+#include "security/validacao_schema.h"
 
 namespace zv {
 
@@ -41,6 +45,60 @@ Conhecimento& TConhecimentos::Items(int indice) {
 
 const Conhecimento& TConhecimentos::Items(int indice) const {
   return const_cast<TConhecimentos*>(this)->Items(indice);
+}
+
+void TConhecimentos::GerarCTe() {
+  TConfiguracoes& conf = dono_.Configuracoes;
+  for (auto& item : itens_) {
+    TCTeW escritor(item->CTe);
+    escritor.schema = TsPL300;
+    escritor.GerarXml(GerarErroSeDVErrado);
+    item->Alertas.clear();
+    for (const std::string& alerta : escritor.Gerador.ListaDeAlertas)
+      item->Alertas += alerta + "\r\n";
+
+    std::string assinado;
+    try {
+      std::string erro;
+      if (!AssinarDocumento(TVarianteAssinatura::vaCTe, escritor.Gerador.ArquivoFormatoXML,
+                            *conf.Certificados.Certificado(), erro, assinado))
+        throw Erro(erro);
+    } catch (const std::exception& e) {
+      throw Erro("Falha ao assinar Conhecimento de Transporte Eletrônico " +
+                 std::to_string(item->CTe.Ide.nCT) + e.what());
+    }
+    assinado = SubstituirTodos(std::move(assinado),
+                               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>", "");
+    assinado = SubstituirTodos(std::move(assinado), "<?xml version=\"1.0\"?>", "");
+    item->CTe.XMLAssinado = assinado;
+    item->SetXML(assinado);
+    if (conf.Geral.Salvar) conf.Geral.SalvarArquivo(item->Chave() + "-cte.xml", assinado);
+  }
+}
+
+void TConhecimentos::Validar() {
+  for (auto& item : itens_) {
+    if (item->XML().find("<Signature") == std::string::npos) GerarCTe();
+    std::string motivo;
+    // The CT-e schema leaves the modal's content unchecked; the authority checks it against the
+    // road modal's own schema, so it is checked here too before anything is sent.
+    const bool valido = ValidarContraSchema(item->CTe.XMLAssinado, motivo) &&
+                        ValidarModalRodoviario(item->CTe.XMLAssinado, motivo, PastaSchemasPadrao());
+    if (!valido)
+      throw Erro("Falha na validação dos dados do conhecimento " +
+                 std::to_string(item->CTe.Ide.nCT) + "\r\n" + item->Alertas + motivo);
+  }
+}
+
+bool TConhecimentos::CarregarArquivo(const std::string& caminho) {
+  Conhecimento& item = Adicionar();
+  try {
+    TCTeR leitor(item.CTe);
+    if (!leitor.Leitor.AbrirArquivo(caminho)) return false;
+    return leitor.LerXml();
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 }  // namespace zv
