@@ -1,0 +1,160 @@
+#include "security/validacao_schema.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlIO.h>
+#include <libxml/xmlschemas.h>
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "platform/arquivos.h"
+#include "platform/erro.h"
+#include "platform/texto.h"
+#include "security/xml_seguro.h"
+
+namespace fs = std::filesystem;
+
+namespace zv {
+
+namespace {
+
+struct LiberaValidador {
+  void operator()(xmlSchemaValidCtxt* v) const { xmlSchemaFreeValidCtxt(v); }
+};
+struct LiberaParserSchema {
+  void operator()(xmlSchemaParserCtxt* p) const { xmlSchemaFreeParserCtxt(p); }
+};
+
+// The parsed schemas, by path, for the life of the process (they are read-only once parsed, so
+// concurrent validations may share them).
+xmlSchema* SchemaEmCache(const std::string& caminho) {
+  static std::mutex trava;
+  static std::map<std::string, xmlSchema*> cache;
+  std::lock_guard<std::mutex> guarda(trava);
+  if (auto it = cache.find(caminho); it != cache.end()) return it->second;
+
+  if (!ArquivoExiste(caminho)) throw Erro("Schema não encontrado: " + caminho);
+  ColetorErrosXml coletor;
+  // Schemas include and import others by relative path; nothing may come from the network.
+  const xmlExternalEntityLoader anterior = xmlGetExternalEntityLoader();
+  xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
+  std::unique_ptr<xmlSchemaParserCtxt, LiberaParserSchema> parser(
+      xmlSchemaNewParserCtxt(caminho.c_str()));
+  xmlSchema* schema = nullptr;
+  if (parser) {
+    xmlSchemaSetParserStructuredErrors(parser.get(), &ColetorErrosXml::Receber, &coletor);
+    schema = xmlSchemaParse(parser.get());
+  }
+  xmlSetExternalEntityLoader(anterior);
+  if (!schema) throw Erro("Falha ao carregar o schema " + caminho + ": " + coletor.Texto());
+  cache.emplace(caminho, schema);
+  return schema;
+}
+
+// The file of that name in the folder; letter case is not significant, as on the file systems
+// the schema folders come from.
+std::string ArquivoNaPasta(const std::string& pasta, const std::string& nome) {
+  const fs::path exato = fs::path(pasta) / nome;
+  if (ArquivoExiste(exato.string())) return exato.string();
+  std::error_code ec;
+  for (const auto& item : fs::directory_iterator(pasta, ec)) {
+    if (IguaisSemCaixa(item.path().filename().string(), nome)) return item.path().string();
+  }
+  return exato.string();
+}
+
+std::string SchemaDoDocumento(const std::string& xml, const std::string& pasta) {
+  std::string atual, anterior;
+  if (xml.find("<infCte") != std::string::npos) {
+    atual = "cte_v4.00.xsd";
+    anterior = "cte_v3.00.xsd";
+  } else if (xml.find("<infCanc") != std::string::npos) {
+    atual = "cancCte_v4.00.xsd";
+    anterior = "cancCte_v3.00.xsd";
+  } else {
+    atual = anterior = "inutCte_v3.00.xsd";
+  }
+  const std::string caminho = ArquivoNaPasta(pasta, atual);
+  return ArquivoExiste(caminho) ? caminho : ArquivoNaPasta(pasta, anterior);
+}
+
+xmlNode* PrimeiroElemento(xmlNode* no, const std::string& nome) {
+  for (; no; no = no->next) {
+    if (no->type != XML_ELEMENT_NODE) continue;
+    if (nome == reinterpret_cast<const char*>(no->name)) return no;
+    if (xmlNode* achado = PrimeiroElemento(no->children, nome)) return achado;
+  }
+  return nullptr;
+}
+
+// Validates the element (the whole document when null) of an already parsed document.
+bool Validar(xmlDoc* doc, xmlNode* elemento, const std::string& arquivoSchema,
+             std::string& motivo) {
+  xmlSchema* schema = SchemaEmCache(arquivoSchema);
+  std::unique_ptr<xmlSchemaValidCtxt, LiberaValidador> validador(xmlSchemaNewValidCtxt(schema));
+  if (!validador) throw Erro("Falha ao criar o validador do schema " + arquivoSchema);
+  ColetorErrosXml coletor;
+  xmlSchemaSetValidStructuredErrors(validador.get(), &ColetorErrosXml::Receber, &coletor);
+  const int r = elemento ? xmlSchemaValidateOneElement(validador.get(), elemento)
+                         : xmlSchemaValidateDoc(validador.get(), doc);
+  motivo = coletor.Texto();
+  if (r != 0 && motivo.empty()) motivo = "Documento inválido (código " + std::to_string(r) + ")";
+  return r == 0;
+}
+
+}  // namespace
+
+std::string PastaSchemasPadrao() {
+  return PastaDoExecutavel() + "Schemas";
+}
+
+bool ValidarContraSchema(const std::string& xml, std::string& motivo) {
+  return ValidarContraSchema(xml, motivo, PastaSchemasPadrao());
+}
+
+bool ValidarContraSchema(const std::string& xml, std::string& motivo,
+                         const std::string& pastaSchemas) {
+  return ValidarContraArquivoSchema(xml, SchemaDoDocumento(xml, pastaSchemas), motivo);
+}
+
+bool ValidarContraArquivoSchema(const std::string& xml, const std::string& arquivoSchema,
+                                std::string& motivo) {
+  SchemaEmCache(arquivoSchema);  // a missing schema raises even for a text that does not parse
+  DocumentoXml doc = LerXml(xml, false, &motivo);
+  if (!doc) return false;
+  return Validar(doc.get(), nullptr, arquivoSchema, motivo);
+}
+
+bool ValidarElementoContraSchema(const std::string& xml, const std::string& elemento,
+                                 const std::string& arquivoSchema, std::string& motivo) {
+  SchemaEmCache(arquivoSchema);
+  DocumentoXml doc = LerXml(xml, false, &motivo);
+  if (!doc) return false;
+  xmlNode* no = PrimeiroElemento(xmlDocGetRootElement(doc.get()), elemento);
+  if (!no) {
+    motivo = "Elemento " + elemento + " não encontrado";
+    return false;
+  }
+  return Validar(doc.get(), no, arquivoSchema, motivo);
+}
+
+bool ValidarModalRodoviario(const std::string& xml, std::string& motivo,
+                            const std::string& pastaSchemas) {
+  const std::string arquivo = ArquivoNaPasta(pastaSchemas, "cteModalRodoviario_v4.00.xsd");
+  SchemaEmCache(arquivo);
+  motivo.clear();
+  DocumentoXml doc = LerXml(xml, false, &motivo);
+  if (!doc) return false;
+  xmlNode* infModal = PrimeiroElemento(xmlDocGetRootElement(doc.get()), "infModal");
+  if (!infModal) return true;
+  xmlNode* modal = infModal->children;
+  while (modal && modal->type != XML_ELEMENT_NODE) modal = modal->next;
+  if (!modal || std::string(reinterpret_cast<const char*>(modal->name)) != "rodo") {
+    motivo = "infModal não contém o grupo rodo";
+    return false;
+  }
+  return Validar(doc.get(), modal, arquivo, motivo);
+}
+
+}  // namespace zv

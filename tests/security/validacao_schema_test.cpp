@@ -1,0 +1,137 @@
+// Validation against the official schemas: the CT-e, its road modal, the fallback to the older
+// schema file and the reasons given for an invalid document.
+#include "security/validacao_schema.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/erro.h"
+#include "platform/texto.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Schemas() {
+  return zvtest::PastaBin() + "/Schemas";
+}
+
+std::string Fixture(const std::string& nome) {
+  return zvtest::LerTexto(zvtest::PastaFonte() + "/tests/fixtures/" + nome);
+}
+
+// The fixture with a stand-in signature (the schema checks its shape, not its value).
+std::string CTeComAssinaturaFicticia() {
+  const std::string assinatura =
+      "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+      "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+      "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/>"
+      "<Reference URI=\"#CTe35250111222333000181570010000001231123456780\"><Transforms>"
+      "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+      "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
+      "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/>"
+      "<DigestValue>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</DigestValue></Reference></SignedInfo>"
+      "<SignatureValue>AAAA</SignatureValue><KeyInfo><X509Data><X509Certificate>AAAA"
+      "</X509Certificate></X509Data></KeyInfo></Signature>";
+  return zv::SubstituirTodos(Fixture("cte_assinatura.xml"), "</CTe>", assinatura + "</CTe>");
+}
+
+std::string Mensagem(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const zv::Erro& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+}  // namespace
+
+TEST(ValidarContraSchema, ValidAndInvalidCTe) {
+  const std::string valido = CTeComAssinaturaFicticia();
+  std::string motivo = "x";
+  EXPECT_TRUE(zv::ValidarContraSchema(valido, motivo, Schemas())) << motivo;
+  EXPECT_EQ(motivo, "");
+
+  // Two faults: each gives its own line of reasons.
+  std::string invalido = zv::SubstituirTodos(valido, "<CFOP>5353</CFOP>", "<CFOP>53</CFOP>");
+  invalido = zv::SubstituirTodos(invalido, "<natOp>PRESTACAO DE SERVICO DE TRANSPORTE</natOp>",
+                                 "<natOp></natOp>");
+  EXPECT_FALSE(zv::ValidarContraSchema(invalido, motivo, Schemas()));
+  EXPECT_NE(motivo.find("{http://www.portalfiscal.inf.br/cte}CFOP"), std::string::npos) << motivo;
+  EXPECT_NE(motivo.find("{http://www.portalfiscal.inf.br/cte}natOp"), std::string::npos) << motivo;
+  EXPECT_NE(motivo.find("\r\n"), std::string::npos);
+
+  // Unsigned: the schema requires the signature.
+  EXPECT_FALSE(zv::ValidarContraSchema(Fixture("cte_assinatura.xml"), motivo, Schemas()));
+  EXPECT_NE(motivo.find("xmldsig#}Signature"), std::string::npos) << motivo;
+
+  // Not XML at all: invalid with the parser's reason, no exception.
+  EXPECT_FALSE(zv::ValidarContraSchema("<CTe><infCte>", motivo, Schemas()));
+  EXPECT_FALSE(motivo.empty());
+}
+
+TEST(ValidarContraSchema, ExternalEntitiesAreNotRead) {
+  zvtest::PastaTemporaria pasta;
+  zvtest::GravarTexto(pasta.Arquivo("segredo.txt"), "SEGREDO-LOCAL");
+  const std::string xml = "<!DOCTYPE CTe [<!ENTITY x SYSTEM \"file://" +
+                          pasta.Arquivo("segredo.txt") + "\">]>" +
+                          zv::SubstituirTodos(CTeComAssinaturaFicticia(),
+                                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "");
+  const std::string comEntidade =
+      zv::SubstituirTodos(xml, "<CFOP>5353</CFOP>", "<CFOP>&x;</CFOP>");
+  std::string motivo;
+  zv::ValidarContraSchema(comEntidade, motivo, Schemas());
+  EXPECT_EQ(motivo.find("SEGREDO-LOCAL"), std::string::npos) << motivo;
+}
+
+TEST(ValidarContraSchema, OlderSchemaFileWhenTheCurrentOneIsAbsent) {
+  zvtest::PastaTemporaria pasta;
+  for (const auto& item : fs::directory_iterator(Schemas())) {
+    if (item.path().filename() != "cte_v4.00.xsd") {
+      fs::copy_file(item.path(), pasta.Arquivo(item.path().filename().string()));
+    }
+  }
+  EXPECT_EQ(Mensagem([&] {
+              std::string motivo;
+              zv::ValidarContraSchema(CTeComAssinaturaFicticia(), motivo, pasta.Caminho());
+            }),
+            "Schema não encontrado: " + pasta.Arquivo("cte_v3.00.xsd"));
+
+  // Only the 3.00 file (here the current content under the old name) is there: it is used.
+  fs::copy_file(Schemas() + "/cte_v4.00.xsd", pasta.Arquivo("cte_v3.00.xsd"));
+  std::string motivo;
+  EXPECT_TRUE(zv::ValidarContraSchema(CTeComAssinaturaFicticia(), motivo, pasta.Caminho()))
+      << motivo;
+  EXPECT_FALSE(zv::ValidarContraSchema(Fixture("cte_assinatura.xml"), motivo, pasta.Caminho()));
+}
+
+TEST(ValidarContraSchema, VoidingRequestUsesTheOlderVoidingSchema) {
+  EXPECT_EQ(Mensagem([&] {
+              std::string motivo;
+              zv::ValidarContraSchema("<inutCTe/>", motivo, Schemas());
+            }),
+            "Schema não encontrado: " + Schemas() + "/inutCte_v3.00.xsd");
+}
+
+TEST(ValidarModalRodoviario, ChecksWhatTheMainSchemaLeavesOut) {
+  const std::string valido = CTeComAssinaturaFicticia();
+  std::string motivo = "x";
+  EXPECT_TRUE(zv::ValidarModalRodoviario(valido, motivo, Schemas())) << motivo;
+  EXPECT_EQ(motivo, "");
+
+  const std::string rntrcRuim =
+      zv::SubstituirTodos(valido, "<RNTRC>12345678</RNTRC>", "<RNTRC>ABC</RNTRC>");
+  EXPECT_TRUE(zv::ValidarContraSchema(rntrcRuim, motivo, Schemas())) << motivo;
+  EXPECT_FALSE(zv::ValidarModalRodoviario(rntrcRuim, motivo, Schemas()));
+  EXPECT_NE(motivo.find("RNTRC"), std::string::npos) << motivo;
+
+  const std::string outroModal = zv::SubstituirTodos(valido, "<rodo><RNTRC>12345678</RNTRC></rodo>",
+                                                     "<aereo><nMinu>1</nMinu></aereo>");
+  EXPECT_FALSE(zv::ValidarModalRodoviario(outroModal, motivo, Schemas()));
+  EXPECT_EQ(motivo, "infModal não contém o grupo rodo");
+
+  EXPECT_TRUE(zv::ValidarModalRodoviario("<CTe><infCte/></CTe>", motivo, Schemas()));
+}
