@@ -51,12 +51,13 @@ inline std::string ErrosDeSchema(const std::string& xml, const std::string& arqu
   return erros;
 }
 
-// The CT-e against cte_v4.00.xsd and its road modal against cteModalRodoviario_v4.00.xsd.
+// The CT-e against cte_v4.00.xsd and, when it has one, its road modal against
+// cteModalRodoviario_v4.00.xsd.
 inline std::string ErrosDoCTe(const std::string& xml) {
   std::string erros = ErrosDeSchema(xml, "cte_v4.00.xsd");
   const std::size_t ini = xml.find("<rodo>");
   const std::size_t fim = xml.find("</rodo>");
-  if (ini == std::string::npos || fim == std::string::npos) return erros + " [no rodo]";
+  if (ini == std::string::npos || fim == std::string::npos) return erros;  // no infModal
   const std::string rodo = "<rodo xmlns=\"http://www.portalfiscal.inf.br/cte\">" +
                            xml.substr(ini + 6, fim - ini - 6) + "</rodo>";
   const std::string errosRodo = ErrosDeSchema(rodo, "cteModalRodoviario_v4.00.xsd");
