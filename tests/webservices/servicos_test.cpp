@@ -16,6 +16,7 @@
 #include "webservices/cte_consulta_cadastro.h"
 #include "webservices/cte_recepcao.h"
 #include "webservices/cte_status_servico.h"
+#include "webservices/proxy_teste.h"
 #include "webservices/servidor_tls_teste.h"
 
 namespace {
@@ -304,6 +305,36 @@ TEST_F(Servicos, FormaDeEmissaoSemWebServiceFalhaNoTransporte) {
             "forma de emissão configurados");
   EXPECT_EQ(consulta.URL(), "");
   EXPECT_EQ(servidor.Conexoes(), 0);
+}
+
+TEST_F(Servicos, ProxyComCredenciaisLevaATrocaPorUmTunel) {
+  zvtest::ProxyTeste proxy;
+  servidor.ResponderCaminho(kStatusSP,
+                            ServidorTLSTeste::RespostaHttp(200, "OK", Soap(kResultadoStatus)));
+  comp.conf.proxyHost = "127.0.0.1";
+  comp.conf.proxyPort = std::to_string(proxy.Porta());
+  comp.conf.proxyUser = "usuario";
+  comp.conf.proxyPass = "s3nh@";
+  zv::TCTeStatusServico status(comp);
+  EXPECT_TRUE(status.Processar());
+  const std::string pedido = proxy.Pedido();
+  EXPECT_EQ(pedido.find("CONNECT 127.0.0.1:" + std::to_string(servidor.Porta()) + " HTTP/1.1\r\n"),
+            0u)
+      << pedido;
+  EXPECT_NE(pedido.find("\r\nProxy-Authorization: Basic " + zv::CodificarBase64("usuario:s3nh@") +
+                        "\r\n"),
+            std::string::npos)
+      << pedido;
+
+  // Without credentials none is sent; without a host the connection is direct.
+  comp.conf.proxyUser.clear();
+  comp.conf.proxyPass.clear();
+  EXPECT_TRUE(status.Processar());
+  EXPECT_EQ(proxy.Pedido().find("Proxy-Authorization"), std::string::npos);
+  comp.conf.proxyHost.clear();
+  EXPECT_TRUE(status.Processar());
+  EXPECT_EQ(proxy.Tuneis(), 2);
+  EXPECT_EQ(servidor.Caminhos().size(), 3u);
 }
 
 }  // namespace
