@@ -145,6 +145,97 @@ std::string JuntarEnderecos(const std::vector<TEnderecoEmail>& lista) {
   return texto;
 }
 
+void ConfigurarConexao(CURL* c, TSegurancaSmtp seguranca, const std::string& servidor, int porta,
+                       const std::string& usuario, const std::string& senha,
+                       const std::string& arquivoCA) {
+  const std::string url =
+      std::string(seguranca == TSegurancaSmtp::TLSImplicito ? "smtps" : "smtp") + "://" + servidor +
+      ":" + std::to_string(porta);
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+  curl_easy_setopt(c, CURLOPT_PROXY, "");
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kTempoConexaoSegundos);
+  curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, kTempoRespostaSegundos);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kTempoRespostaSegundos);
+  // STARTTLS is required, never skipped when the server does not offer it.
+  curl_easy_setopt(c, CURLOPT_USE_SSL,
+                   seguranca == TSegurancaSmtp::Nenhuma ? static_cast<long>(CURLUSESSL_NONE)
+                                                        : static_cast<long>(CURLUSESSL_ALL));
+  curl_easy_setopt(c, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_2);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, CarregarCA);
+  curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &arquivoCA);
+  // Credentials travel only inside TLS; on a plain session no login is tried.
+  if (!usuario.empty() && seguranca != TSegurancaSmtp::Nenhuma) {
+    curl_easy_setopt(c, CURLOPT_USERNAME, usuario.c_str());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, senha.c_str());
+  }
+}
+
+// What the transfer reads while it runs.
+struct TMensagemSmtp {
+  Lista envelopePara;
+  Lista cabecalhos;
+  std::unique_ptr<curl_mime, LiberarMime> mime;
+};
+
+void MontarMensagem(CURL* c, TMensagemSmtp& m, const TEnderecoEmail& de,
+                    const std::vector<TEnderecoEmail>& para, const std::string& assunto,
+                    const std::vector<std::string>& corpo, const std::vector<std::string>& anexos) {
+  curl_easy_setopt(c, CURLOPT_MAIL_FROM, ("<" + de.Endereco + ">").c_str());
+  for (const TEnderecoEmail& e : para) Acrescentar(m.envelopePara, "<" + e.Endereco + ">");
+  curl_easy_setopt(c, CURLOPT_MAIL_RCPT, m.envelopePara.get());
+
+  Acrescentar(m.cabecalhos, "Date: " + DataCabecalhoEmail(std::time(nullptr)));
+  Acrescentar(m.cabecalhos, "From: " + FormatarEndereco(de));
+  Acrescentar(m.cabecalhos, "To: " + JuntarEnderecos(para));
+  Acrescentar(m.cabecalhos, "Subject: " + CodificarCabecalho(assunto));
+  Acrescentar(m.cabecalhos, "Message-ID: " + NovoIdentificadorMensagem(de.Endereco));
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, m.cabecalhos.get());
+
+  m.mime.reset(curl_mime_init(c));
+  if (!m.mime) throw Erro("Memória insuficiente para montar o e-mail");
+  const std::string texto = MontarCorpo(corpo);
+  curl_mimepart* parte = curl_mime_addpart(m.mime.get());
+  curl_mime_data(parte, texto.data(), texto.size());
+  curl_mime_type(parte, "text/plain; charset=UTF-8");
+  curl_mime_encoder(parte, "quoted-printable");
+  for (const std::string& anexo : anexos) {
+    if (!ArquivoExiste(anexo)) continue;
+    parte = curl_mime_addpart(m.mime.get());
+    if (curl_mime_filedata(parte, anexo.c_str()) != CURLE_OK)
+      throw Erro("Não foi possível anexar o arquivo " + anexo);
+    curl_mime_filename(parte, NomeDoAnexo(anexo).c_str());
+    curl_mime_type(parte, TipoDoAnexo(anexo).c_str());
+    curl_mime_encoder(parte, "base64");
+  }
+  curl_easy_setopt(c, CURLOPT_MIMEPOST, m.mime.get());
+}
+
+// libcurl connects and sends in one transfer, so the whole transfer is what is attempted again.
+void Transferir(CURL* c, const std::string& usuario, const std::string& senha) {
+  char erro[CURL_ERROR_SIZE];
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
+  std::string ultima;
+  bool enviado = false;
+  for (int tentativa = 1; tentativa <= kTentativas; ++tentativa) {
+    erro[0] = '\0';
+    const CURLcode r = curl_easy_perform(c);
+    enviado = r == CURLE_OK;
+    if (enviado) break;
+    ultima = erro[0] != '\0' ? std::string(erro) : std::string(curl_easy_strerror(r));
+    // Logging in again with refused credentials only risks locking the account.
+    if (r == CURLE_LOGIN_DENIED) break;
+    if (FalhaDeConexao(r, ultima) && tentativa < kTentativas) std::this_thread::sleep_for(kPausa);
+  }
+  // The buffer lives on this stack only.
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+  if (!enviado) throw Erro("Falha no envio do e-mail: " + OcultarSenha(ultima, usuario, senha));
+}
+
 }  // namespace
 
 TSegurancaSmtp EscolherSegurancaSmtp(bool ssl, bool tls, int porta) {
@@ -165,82 +256,14 @@ bool EnviarEmail(const std::string& usuario, const std::string& senha, bool tls,
   if (para.empty()) throw Erro("Nenhum destinatário válido para o e-mail");
 
   static const CURLcode iniciado = curl_global_init(CURL_GLOBAL_DEFAULT);
+  TMensagemSmtp mensagem;  // outlives the handle that points into it
   std::unique_ptr<CURL, LiberarCurl> curl(iniciado == CURLE_OK ? curl_easy_init() : nullptr);
   if (!curl) throw Erro("Não foi possível iniciar a biblioteca de envio de e-mail");
-  CURL* c = curl.get();
-
-  const TSegurancaSmtp seguranca = EscolherSegurancaSmtp(ssl, tls, porta);
-  const std::string url =
-      std::string(seguranca == TSegurancaSmtp::TLSImplicito ? "smtps" : "smtp") + "://" + servidor +
-      ":" + std::to_string(porta);
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-  curl_easy_setopt(c, CURLOPT_PROXY, "");
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kTempoConexaoSegundos);
-  curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, kTempoRespostaSegundos);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kTempoRespostaSegundos);
-  curl_easy_setopt(c, CURLOPT_USE_SSL,
-                   seguranca == TSegurancaSmtp::Nenhuma ? static_cast<long>(CURLUSESSL_NONE)
-                                                        : static_cast<long>(CURLUSESSL_ALL));
-  curl_easy_setopt(c, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_2);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, CarregarCA);
-  curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &arquivoCA);
-  // Credentials travel only inside TLS; on a plain session no login is tried.
-  if (!usuario.empty() && seguranca != TSegurancaSmtp::Nenhuma) {
-    curl_easy_setopt(c, CURLOPT_USERNAME, usuario.c_str());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, senha.c_str());
-  }
-
-  const std::string envelopeDe = "<" + de.Endereco + ">";
-  curl_easy_setopt(c, CURLOPT_MAIL_FROM, envelopeDe.c_str());
-  Lista envelopePara;
-  for (const TEnderecoEmail& e : para) Acrescentar(envelopePara, "<" + e.Endereco + ">");
-  curl_easy_setopt(c, CURLOPT_MAIL_RCPT, envelopePara.get());
-
-  Lista cabecalhos;
-  Acrescentar(cabecalhos, "Date: " + DataCabecalhoEmail(std::time(nullptr)));
-  Acrescentar(cabecalhos, "From: " + FormatarEndereco(de));
-  Acrescentar(cabecalhos, "To: " + JuntarEnderecos(para));
-  Acrescentar(cabecalhos, "Subject: " + CodificarCabecalho(assunto));
-  Acrescentar(cabecalhos, "Message-ID: " + NovoIdentificadorMensagem(de.Endereco));
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabecalhos.get());
-
-  std::unique_ptr<curl_mime, LiberarMime> mime(curl_mime_init(c));
-  if (!mime) throw Erro("Memória insuficiente para montar o e-mail");
-  const std::string texto = MontarCorpo(corpo);
-  curl_mimepart* parte = curl_mime_addpart(mime.get());
-  curl_mime_data(parte, texto.data(), texto.size());
-  curl_mime_type(parte, "text/plain; charset=UTF-8");
-  curl_mime_encoder(parte, "quoted-printable");
-  for (const std::string& anexo : anexos) {
-    if (!ArquivoExiste(anexo)) continue;
-    parte = curl_mime_addpart(mime.get());
-    if (curl_mime_filedata(parte, anexo.c_str()) != CURLE_OK)
-      throw Erro("Não foi possível anexar o arquivo " + anexo);
-    curl_mime_filename(parte, NomeDoAnexo(anexo).c_str());
-    curl_mime_type(parte, TipoDoAnexo(anexo).c_str());
-    curl_mime_encoder(parte, "base64");
-  }
-  curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
-
-  // libcurl connects and sends in one transfer, so the whole transfer is attempted again.
-  char erro[CURL_ERROR_SIZE];
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
-  std::string ultima;
-  for (int tentativa = 1; tentativa <= kTentativas; ++tentativa) {
-    erro[0] = '\0';
-    const CURLcode r = curl_easy_perform(c);
-    if (r == CURLE_OK) return true;
-    ultima = erro[0] != '\0' ? std::string(erro) : std::string(curl_easy_strerror(r));
-    // Logging in again with refused credentials only risks locking the account.
-    if (r == CURLE_LOGIN_DENIED) break;
-    if (FalhaDeConexao(r, ultima) && tentativa < kTentativas) std::this_thread::sleep_for(kPausa);
-  }
-  throw Erro("Falha no envio do e-mail: " + OcultarSenha(ultima, usuario, senha));
+  ConfigurarConexao(curl.get(), EscolherSegurancaSmtp(ssl, tls, porta), servidor, porta, usuario,
+                    senha, arquivoCA);
+  MontarMensagem(curl.get(), mensagem, de, para, assunto, corpo, anexos);
+  Transferir(curl.get(), usuario, senha);
+  return true;
 }
 
 }  // namespace zv

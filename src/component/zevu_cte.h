@@ -2,12 +2,14 @@
 // The CT-e component: one per run, owning the settings, the documents being worked on and the
 // web-service calls.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "component/configuracoes.h"
 #include "component/configuracoes_ws.h"
 #include "component/conhecimentos.h"
 #include "webservices/componente_ws.h"
+#include "webservices/web_services.h"
 
 namespace zv {
 
@@ -20,6 +22,11 @@ class TZevuCTe : public IComponenteWS {
   TConfiguracoes Configuracoes;
   TConhecimentos Conhecimentos{*this};
   std::function<void(TZevuCTe&)> OnStatusChange;
+  std::unique_ptr<TWebServices> WebServices;
+
+  // Regenerates, signs and validates every document, keeps a signed copy of each, sends the
+  // first one and stores the processed file of every confirmed document.
+  bool Enviar(int lote);
 
   TStatusWS Status() const { return status_; }
   void SetStatus(TStatusWS valor);
