@@ -58,22 +58,22 @@ class Escuta {
   int porta_ = 0;
 };
 
-// A server that accepts every connection and closes it without a word: counts the attempts.
-class ServidorMudo {
+// A port that closes its first `recusar` connections at once, without a word, and forwards the
+// later ones to the loopback port `destino` (none when 0). Counts the connections.
+class PortaInstavel {
  public:
-  ServidorMudo()
-      : fio_([this] {
+  PortaInstavel(int recusar, int destino)
+      : fio_([this, recusar, destino] {
           pollfd p{escuta_.Fd(), POLLIN, 0};
           while (!parar_) {
             if (poll(&p, 1, 20) <= 0) continue;
             const int c = accept(escuta_.Fd(), nullptr, nullptr);
-            if (c >= 0) {
-              ++conexoes_;
-              close(c);
-            }
+            if (c < 0) continue;
+            if (++conexoes_ > recusar && destino > 0) Repassar(c, destino);
+            close(c);
           }
         }) {}
-  ~ServidorMudo() {
+  ~PortaInstavel() {
     parar_ = true;
     fio_.join();
   }
@@ -81,6 +81,28 @@ class ServidorMudo {
   int Conexoes() const { return conexoes_; }
 
  private:
+  void Repassar(int cliente, int destino) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(destino));
+    if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+      pollfd f[2] = {{cliente, POLLIN, 0}, {s, POLLIN, 0}};
+      char buf[16384];
+      bool aberto = true;
+      while (aberto && !parar_) {
+        if (poll(f, 2, 20) <= 0) continue;
+        for (int i = 0; i < 2 && aberto; ++i) {
+          if ((f[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+          const ssize_t n = read(f[i].fd, buf, sizeof buf);
+          aberto = n > 0 && write(f[1 - i].fd, buf, static_cast<size_t>(n)) == n;
+        }
+      }
+    }
+    close(s);
+  }
+
   Escuta escuta_;
   std::atomic<bool> parar_{false};
   std::atomic<int> conexoes_{0};
@@ -314,13 +336,24 @@ TEST_F(EmailTeste, ServidorInalcancavelGravaErro) {
 }
 
 TEST_F(EmailTeste, ServidorQueFechaAConexaoTemQuinzeTentativas) {
-  ServidorMudo mudo;
+  PortaInstavel porta(1000, 0);
 
-  EnviarAnexos("ana@cliente.com.br", Conf(mudo.Porta(), false, true));
+  EnviarAnexos("ana@cliente.com.br", Conf(porta.Porta(), false, true));
 
-  EXPECT_EQ(mudo.Conexoes(), 15);
+  EXPECT_EQ(porta.Conexoes(), 15);
   ASSERT_TRUE(TemErro());
   EXPECT_EQ(Erro().rfind("Falha no envio do e-mail: ", 0), 0u) << Erro();
+}
+
+TEST_F(EmailTeste, EnviaQuandoUmaTentativaSeguinteConsegue) {
+  ServidorSmtp servidor("implicito", Recebidas());
+  PortaInstavel porta(3, servidor.Porta());
+
+  EnviarAnexos("ana@cliente.com.br", Conf(porta.Porta(), true, false));
+
+  EXPECT_FALSE(TemErro()) << Erro();
+  EXPECT_EQ(porta.Conexoes(), 4);
+  EXPECT_EQ(servidor.Mensagens().size(), 1u);
 }
 
 TEST_F(EmailTeste, CertificadoDoServidorNaoConfiavel) {
