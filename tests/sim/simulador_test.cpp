@@ -1,0 +1,288 @@
+// The simulator as a client meets it: HTTPS on loopback with a client certificate, SOAP 1.2
+// envelopes, the official answer schemas, the data folder across runs and the failure switches.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <zlib.h>
+
+#include <csignal>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/auxiliar.h"
+#include "document/chave_acesso.h"
+#include "platform/base64.h"
+#include "platform/texto.h"
+#include "security/assinatura.h"
+#include "security/certificado.h"
+#include "security/validacao_schema.h"
+#include "support/pki.h"
+#include "support/simulador_sefaz.h"
+#include "support/test_support.h"
+
+namespace {
+
+using zvtest::PastaTemporaria;
+using zvtest::SimuladorSefaz;
+
+const std::string kWsdl = "http://www.portalfiscal.inf.br/cte/wsdl/";
+const std::string kNsCTe = "http://www.portalfiscal.inf.br/cte";
+const std::string kStatus = "/ws/CTeStatusServicoV4/CTeStatusServicoV4.asmx";
+const std::string kRecepcao = "/CTeWS/WS/CTeRecepcaoSincV4.asmx";
+const std::string kConsulta = "/cte4/CTeConsultaV4";
+const std::string kEvento = "/ws/CTeRecepcaoEventoV4";
+const std::string kNomeHomologacao = "CTE EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
+
+std::shared_ptr<const zv::TCertificado> Certificado(const std::string& nome) {
+  const auto& pki = zvtest::Pki();
+  return zv::TCertificado::DePkcs12(zvtest::LerTexto(pki.Pfx(nome)), pki.senha, nome);
+}
+
+struct RespostaHttp {
+  bool recebida = false;
+  int status = 0;
+  std::string corpo;
+};
+
+RespostaHttp Postar(int porta, const std::string& caminho, const std::string& corpo,
+                    const std::string& certificado = "empresa") {
+  // A refused handshake closes the socket under the client's feet.
+  signal(SIGPIPE, SIG_IGN);
+  const auto cert = Certificado(certificado);
+  httplib::SSLClient cliente("127.0.0.1", porta, cert->Certificado(), cert->ChavePrivada());
+  cliente.set_ca_cert_path(zvtest::Pki().caBundle.c_str());
+  cliente.enable_server_certificate_verification(true);
+  cliente.set_read_timeout(20, 0);
+  const auto r = cliente.Post(caminho.c_str(), corpo, "application/soap+xml; charset=utf-8");
+  RespostaHttp resposta;
+  if (r) resposta = {true, r->status, r->body};
+  return resposta;
+}
+
+std::string Envelope(const std::string& servico, const std::string& dados) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+         "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+         "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><cteDadosMsg "
+         "xmlns=\"" +
+         kWsdl + servico + "\">" + dados + "</cteDadosMsg></soap12:Body></soap12:Envelope>\r\n";
+}
+
+std::string PedidoStatus(const std::string& tpAmb = "2") {
+  return Envelope("CTeStatusServicoV4", "<consStatServCTe xmlns=\"" + kNsCTe +
+                                            "\" versao=\"4.00\"><tpAmb>" + tpAmb +
+                                            "</tpAmb><cUF>35</cUF><xServ>STATUS</xServ>"
+                                            "</consStatServCTe>");
+}
+
+std::string PedidoConsulta(const std::string& chave) {
+  return Envelope("CTeConsultaV4", "<consSitCTe xmlns=\"" + kNsCTe +
+                                       "\" versao=\"4.00\"><tpAmb>2</tpAmb><xServ>CONSULTAR"
+                                       "</xServ><chCTe>" +
+                                       chave + "</chCTe></consSitCTe>");
+}
+
+std::string Gzip(const std::string& texto) {
+  z_stream z{};
+  deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+  std::string saida(deflateBound(&z, texto.size()) + 32, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(texto.data()));
+  z.avail_in = static_cast<uInt>(texto.size());
+  z.next_out = reinterpret_cast<Bytef*>(saida.data());
+  z.avail_out = static_cast<uInt>(saida.size());
+  deflate(&z, Z_FINISH);
+  saida.resize(z.total_out);
+  deflateEnd(&z);
+  return saida;
+}
+
+struct CTeDeTeste {
+  std::string chave;
+  std::string xml;  // signed
+};
+
+// The signing tests' CT-e with its own number, environment and sender name, key and check
+// digit made to agree, signed by the test company.
+CTeDeTeste MontarCTe(int nCT, const std::string& tpAmb = "2",
+                     const std::string& nomeRemetente = kNomeHomologacao) {
+  std::string xml = zvtest::LerTexto(zvtest::PastaFonte() + "/tests/fixtures/cte_assinatura.xml");
+  std::string chave = "3525011122233300018157001" + zv::CompletarZeros(nCT, 9) + "112345678";
+  int dv = 0;
+  zv::CalcularDVChave(dv, chave);
+  chave += std::to_string(dv);
+  const std::string idAntigo = zv::TextoEntre(xml, "Id=\"CTe", "\"");
+  xml = zv::SubstituirTodos(xml, idAntigo, chave);
+  xml = zv::SubstituirPrimeiro(xml, "<nCT>123</nCT>", "<nCT>" + std::to_string(nCT) + "</nCT>");
+  xml = zv::SubstituirPrimeiro(xml, "<cDV>0</cDV>", "<cDV>" + std::to_string(dv) + "</cDV>");
+  xml = zv::SubstituirPrimeiro(xml, "<tpAmb>2</tpAmb>", "<tpAmb>" + tpAmb + "</tpAmb>");
+  xml = zv::SubstituirPrimeiro(xml, "<xNome>" + kNomeHomologacao + "</xNome>",
+                               "<xNome>" + nomeRemetente + "</xNome>");
+  std::string erro, assinado;
+  zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe, xml, *Certificado("empresa"), erro,
+                       assinado);
+  return {chave, assinado};
+}
+
+std::string PedidoRecepcao(const CTeDeTeste& cte) {
+  return Envelope("CTeRecepcaoSincV4", zv::CodificarBase64(Gzip(cte.xml)));
+}
+
+std::string PedidoCancelamento(const std::string& chave, const std::string& nProt) {
+  const std::string evento =
+      "<eventoCTe xmlns=\"" + kNsCTe + "\" versao=\"4.00\"><infEvento Id=\"ID110111" + chave +
+      "001\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>" + zvtest::kCnpjEmpresa + "</CNPJ><chCTe>" +
+      chave +
+      "</chCTe><dhEvento>2025-01-15T11:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
+      "<nSeqEvento>1</nSeqEvento><detEvento versaoEvento=\"4.00\"><evCancCTe><descEvento>"
+      "Cancelamento</descEvento><nProt>" +
+      nProt +
+      "</nProt><xJust>Erro na digitacao do tomador</xJust></evCancCTe></detEvento></infEvento>"
+      "</eventoCTe>";
+  std::string erro, assinado;
+  zv::AssinarDocumento(zv::TVarianteAssinatura::vaGeral, evento, *Certificado("empresa"), erro,
+                       assinado);
+  return Envelope("CTeRecepcaoEventoV4", assinado.substr(assinado.find("<eventoCTe")));
+}
+
+std::string Campo(const std::string& texto, const std::string& tag) {
+  return zv::TextoEntre(texto, "<" + tag + ">", "</" + tag + ">");
+}
+
+// The answer's result XML is valid against its official schema (by default the one named after
+// the element).
+void EsperarValida(const std::string& corpo, const std::string& elemento, std::string schema = "") {
+  if (schema.empty()) schema = zvtest::PastaBin() + "/Schemas/" + elemento + "_v4.00.xsd";
+  std::string motivo;
+  EXPECT_TRUE(zv::ValidarElementoContraSchema(corpo, elemento, schema, motivo)) << motivo << "\n"
+                                                                                << corpo;
+}
+
+// The situation answer with the processed events inside: its procEventoCTe is a strict
+// wildcard, which the official set satisfies with the processed event's own declaration.
+std::string SchemaSituacaoComEventos(const PastaTemporaria& pasta) {
+  const std::string schemas = zvtest::PastaBin() + "/Schemas/";
+  const std::string arquivo = pasta.Arquivo("situacao_com_eventos.xsd");
+  zvtest::GravarTexto(
+      arquivo, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"" +
+                   kNsCTe + "\" elementFormDefault=\"qualified\"><xs:include schemaLocation=\"" +
+                   schemas + "retConsSitCTe_v4.00.xsd\"/><xs:include schemaLocation=\"" + schemas +
+                   "procEventoCTe_v4.00.xsd\"/></xs:schema>");
+  return arquivo;
+}
+
+TEST(Simulador, StatusEmOperacaoEmTodoCaminhoDeAutorizador) {
+  PastaTemporaria dados;
+  SimuladorSefaz sim(dados.Caminho());
+  for (const std::string caminho : {"/ws/CTeStatusServicoV4", "/ctews2/services/CTeStatusServicoV4",
+                                    "/cte/services/CTeStatusServicoV4", "/cte4/CTeStatusServicoV4",
+                                    "/CTeWS/WS/CTeStatusServicoV4.asmx", kStatus.c_str()}) {
+    const RespostaHttp r = Postar(sim.Porta(), caminho, PedidoStatus());
+    ASSERT_TRUE(r.recebida) << caminho;
+    EXPECT_EQ(r.status, 200) << caminho;
+    EXPECT_EQ(Campo(r.corpo, "cStat"), "107") << caminho;
+    EXPECT_EQ(Campo(r.corpo, "xMotivo"), "Serviço em Operação");
+    EsperarValida(r.corpo, "retConsStatServCTe");
+  }
+  EXPECT_EQ(Campo(Postar(sim.Porta(), kStatus, PedidoStatus("1")).corpo, "cStat"), "252");
+  EXPECT_EQ(Postar(sim.Porta(), "/ws/Inexistente", PedidoStatus()).status, 404);
+  EXPECT_EQ(sim.Parar(), 0);
+}
+
+TEST(Simulador, RecusaCertificadoDeClienteDeOutraAutoridade) {
+  PastaTemporaria dados;
+  SimuladorSefaz sim(dados.Caminho());
+  EXPECT_FALSE(Postar(sim.Porta(), kStatus, PedidoStatus(), "desconhecido").recebida);
+  EXPECT_TRUE(Postar(sim.Porta(), kStatus, PedidoStatus(), "empresa").recebida);
+}
+
+TEST(Simulador, AutorizaUmaVezConsultaECancelaAcrossRuns) {
+  PastaTemporaria dados;
+  const CTeDeTeste cte = MontarCTe(501);
+  std::string nProt;
+  {
+    SimuladorSefaz sim(dados.Caminho());
+    const RespostaHttp antes = Postar(sim.Porta(), kConsulta, PedidoConsulta(cte.chave));
+    EXPECT_EQ(Campo(antes.corpo, "cStat"), "217");
+    EsperarValida(antes.corpo, "retConsSitCTe");
+
+    const RespostaHttp autorizado = Postar(sim.Porta(), kRecepcao, PedidoRecepcao(cte));
+    EXPECT_EQ(Campo(autorizado.corpo, "cStat"), "100") << autorizado.corpo;
+    EsperarValida(autorizado.corpo, "retCTe");
+    nProt = Campo(autorizado.corpo, "nProt");
+    EXPECT_EQ(nProt.size(), 15u);
+    EXPECT_EQ(Campo(autorizado.corpo, "chCTe"), cte.chave);
+
+    const RespostaHttp duplicado = Postar(sim.Porta(), kRecepcao, PedidoRecepcao(cte));
+    EXPECT_EQ(Campo(duplicado.corpo, "cStat"), "204");
+    EXPECT_NE(Campo(duplicado.corpo, "xMotivo").find("[nProt:" + nProt + "]"), std::string::npos);
+  }
+  // Another run on the same data folder is the same authority.
+  SimuladorSefaz sim(dados.Caminho());
+  const RespostaHttp situacao = Postar(sim.Porta(), kConsulta, PedidoConsulta(cte.chave));
+  EXPECT_EQ(Campo(situacao.corpo, "cStat"), "100");
+  EXPECT_EQ(Campo(situacao.corpo, "nProt"), nProt);
+  EsperarValida(situacao.corpo, "retConsSitCTe");
+
+  const RespostaHttp cancelado = Postar(sim.Porta(), kEvento, PedidoCancelamento(cte.chave, nProt));
+  EXPECT_EQ(Campo(cancelado.corpo, "cStat"), "135") << cancelado.corpo;
+  EsperarValida(cancelado.corpo, "retEventoCTe");
+  const RespostaHttp repetido = Postar(sim.Porta(), kEvento, PedidoCancelamento(cte.chave, nProt));
+  EXPECT_EQ(Campo(repetido.corpo, "cStat"), "631");
+
+  const RespostaHttp depois = Postar(sim.Porta(), kConsulta, PedidoConsulta(cte.chave));
+  EXPECT_EQ(Campo(depois.corpo, "cStat"), "101");
+  EsperarValida(depois.corpo, "retConsSitCTe", SchemaSituacaoComEventos(dados));
+  const std::string retEvento = zv::TextoEntre(depois.corpo, "<retEventoCTe", "</retEventoCTe>");
+  EXPECT_EQ(Campo(retEvento, "cStat"), "135");
+  EXPECT_EQ(Campo(retEvento, "tpEvento"), "110111");
+}
+
+TEST(Simulador, RejeitaPelasRegrasDoManual) {
+  PastaTemporaria dados;
+  SimuladorSefaz sim(dados.Caminho());
+  struct Caso {
+    CTeDeTeste cte;
+    std::string cStat;
+  };
+  const std::vector<Caso> casos = {
+      {MontarCTe(601, "1"), "252"},
+      {MontarCTe(602, "2", "TRANSPORTADORA DE VERDADE LTDA"), "646"},
+  };
+  for (const Caso& c : casos) {
+    const RespostaHttp r = Postar(sim.Porta(), kRecepcao, PedidoRecepcao(c.cte));
+    EXPECT_EQ(Campo(r.corpo, "cStat"), c.cStat) << r.corpo;
+    EsperarValida(r.corpo, "retCTe");
+    EXPECT_EQ(Campo(Postar(sim.Porta(), kConsulta, PedidoConsulta(c.cte.chave)).corpo, "cStat"),
+              "217");
+  }
+  // Altered after signing.
+  CTeDeTeste adulterado = MontarCTe(603);
+  adulterado.xml = zv::SubstituirPrimeiro(adulterado.xml, "150.00", "15.00");
+  EXPECT_EQ(Campo(Postar(sim.Porta(), kRecepcao, PedidoRecepcao(adulterado)).corpo, "cStat"),
+            "297");
+}
+
+TEST(Simulador, ChavesDeFalha) {
+  PastaTemporaria dados;
+  {
+    SimuladorSefaz sim(dados.Caminho(), {"status:rejeitar=108", "consulta:http500*1"});
+    const RespostaHttp r = Postar(sim.Porta(), kStatus, PedidoStatus());
+    EXPECT_EQ(Campo(r.corpo, "cStat"), "108");
+    EXPECT_EQ(Campo(r.corpo, "xMotivo"), "Serviço Paralisado Momentaneamente (curto prazo)");
+    EsperarValida(r.corpo, "retConsStatServCTe");
+    const std::string chave = MontarCTe(701).chave;
+    EXPECT_EQ(Postar(sim.Porta(), kConsulta, PedidoConsulta(chave)).status, 500);
+    EXPECT_EQ(Campo(Postar(sim.Porta(), kConsulta, PedidoConsulta(chave)).corpo, "cStat"), "217");
+  }
+  {
+    SimuladorSefaz sim(dados.Caminho(), {"status:desconectar*1,status:latin1"});
+    EXPECT_FALSE(Postar(sim.Porta(), kStatus, PedidoStatus()).recebida);
+    const RespostaHttp r = Postar(sim.Porta(), kStatus, PedidoStatus());
+    ASSERT_TRUE(r.recebida);
+    EXPECT_FALSE(zv::Utf8Valido(r.corpo));
+    EXPECT_EQ(Campo(r.corpo, "cStat"), "107");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// The simulated authority: reads one SOAP request of a service and answers it as an authority
+// would, keeping what it authorises and registers in its data folder.
+#include <libxml/tree.h>
+
+#include <string>
+
+#include "base_simulada.h"
+#include "servicos.h"
+#include "validacao_xml.h"
+
+namespace zv::sim {
+
+struct Requisicao {
+  Destino destino;
+  std::string tipoConteudo;  // Content-Type header
+  std::string acaoSoap;      // SOAPAction header, when sent
+  std::string corpo;
+  std::string cnpjCliente;  // from the client certificate
+  int rejeicaoForcada = 0;  // a status code to answer with, from the failure switches
+};
+
+struct Resposta {
+  int status = 200;
+  std::string tipoConteudo;
+  std::string corpo;
+};
+
+class Autorizador {
+ public:
+  // The services answer for the homologation environment only (tpAmb 2).
+  Autorizador(BaseSimulada& base, const ValidacaoXml& validacao)
+      : base_(base), validacao_(validacao) {}
+
+  Resposta Atender(const Requisicao& requisicao);
+
+ private:
+  // Each service turns its data message into the result XML.
+  std::string Status(const Requisicao& r, xmlNodePtr dados);
+  std::string Recepcao(const Requisicao& r, xmlNodePtr dados);
+  std::string Consulta(const Requisicao& r, xmlNodePtr dados);
+  std::string Evento(const Requisicao& r, xmlNodePtr dados);
+  std::string Cadastro(const Requisicao& r, xmlNodePtr dados);
+
+  BaseSimulada& base_;
+  const ValidacaoXml& validacao_;
+};
+
+}  // namespace zv::sim

@@ -1,0 +1,14 @@
+#pragma once
+// The checks an authority makes on an access key it is given (situation query, events).
+#include <string>
+
+namespace zv::sim {
+
+// Why the 44-digit key is invalid, in the words the answer puts after "[Motivo: "; empty when
+// the key is valid. `anoAtual` is the current year (four digits).
+std::string ProblemaDaChave(const std::string& chave, int anoAtual);
+
+// Digits 7 to 20 of the key: the issuer's CNPJ (or CPF with three leading zeros).
+std::string EmitenteDaChave(const std::string& chave);
+
+}  // namespace zv::sim

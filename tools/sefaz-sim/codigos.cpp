@@ -1,0 +1,108 @@
+#include "codigos.h"
+
+#include <map>
+
+#include "platform/texto.h"
+
+namespace zv::sim {
+
+namespace {
+
+const char* const kLiteralHomologacao = "CTE EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
+
+std::string RazaoHomologacao(const char* parte) {
+  return std::string("Rejeição: CTe emitido em ambiente de homologação com Razão Social do ") +
+         parte + " diferente de " + kLiteralHomologacao;
+}
+
+const std::map<int, std::string>& Tabela() {
+  static const std::map<int, std::string> tabela = {
+      {csAutorizado, "Autorizado o uso do CT-e"},
+      {csCancelamentoHomologado, "Cancelamento de CT-e homologado"},
+      {csServicoEmOperacao, "Serviço em Operação"},
+      {csParalisadoMomentaneamente, "Serviço Paralisado Momentaneamente (curto prazo)"},
+      {csParalisadoSemPrevisao, "Serviço Paralisado sem Previsão"},
+      {csConsultaCadastroUmaOcorrencia, "Consulta cadastro com uma ocorrência"},
+      {csConsultaCadastroMaisDeUmaOcorrencia, "Consulta cadastro com mais de uma ocorrência"},
+      {csEventoRegistrado, "Evento registrado e vinculado a CT-e"},
+      {csDuplicidadeCTe, "Rejeição: Duplicidade de CTe"},
+      {csCnpjBaseDifereCertificado,
+       "Rejeição: CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital"},
+      {csTamanhoExcedido, "Rejeição: Tamanho da mensagem excedeu o limite estabelecido"},
+      {csFalhaSchema, "Rejeição: Falha no schema XML"},
+      {csCTeNaoConsta, "Rejeição: CTe não consta na base de dados da SEFAZ"},
+      {csCTeJaCancelado, "Rejeição: CTe já está cancelado na base de dados da SEFAZ"},
+      {csProtocoloDifere, "Rejeição: Protocolo de Autorização de Uso difere do cadastrado"},
+      {csErroCampoId, "Rejeição: Erro na composição do Campo ID"},
+      {csChaveInvalida, "Rejeição: Chave de Acesso inválida"},
+      {csVersaoNaoSuportada, "Rejeição: Versão informada para o CTe não suportada"},
+      {csXmlMalFormado, "Rejeição: XML Mal-formado"},
+      {csFalhaDescompactacao, "Rejeição: Falha na descompactação da área de dados"},
+      {csAmbienteDiverge, "Rejeição: Ambiente informado diverge do Ambiente de recebimento"},
+      {csDigitoVerificadorInvalido,
+       "Rejeição: Dígito Verificador da chave de acesso composta inválido"},
+      {csCnpjConsultaInvalido, "Rejeição: CNPJ da consulta inválido"},
+      {csCnpjConsultaNaoCadastrado,
+       "Rejeição: CNPJ da consulta não cadastrado como contribuinte na UF"},
+      {csIENaoCadastrada, "Rejeição: IE não cadastrada"},
+      {csCpfConsultaInvalido, "Rejeição: CPF da consulta inválido"},
+      {csCpfConsultaNaoCadastrado,
+       "Rejeição: CPF da consulta não cadastrado como contribuinte na UF"},
+      {csCertificadoTransmissorSemCnpj, "Rejeição: Certificado Transmissor sem CNPJ / CPF"},
+      {csCertificadoAssinaturaInvalido, "Rejeição: Certificado Assinatura inválido"},
+      {csAssinaturaDifereCalculado, "Rejeição: Assinatura difere do calculado"},
+      {csAssinaturaDiferePadrao, "Rejeição: Assinatura difere do padrão do Projeto"},
+      {csCodificacaoNaoUtf8, "Rejeição: XML da área de dados com codificação diferente de UTF-8"},
+      {csPrefixoNamespace, "Rejeição: Uso de prefixo de namespace não permitido"},
+      {csFalhaSchemaModal, "Rejeição: Falha no Schema XML específico para o modal"},
+      // The manual quotes the literal with typographic quotes, which the answer schemas refuse.
+      {csIdEventoInvalido,
+       "Rejeição: Erro Atributo ID do evento não corresponde a concatenação dos campos (\"ID\" + "
+       "tpEvento + chCTe + nSeqEvento)"},
+      {csTipoEventoInvalido, "Rejeição: O tpEvento informado inválido"},
+      {csFalhaSchemaEvento, "Rejeição: Falha no Schema XML específico para o evento"},
+      {csDuplicidadeEvento, "Rejeição: Duplicidade de evento"},
+      {csAutorEventoDiverge, "Rejeição: O autor do evento diverge do emissor do CTe"},
+      {csSequenciaEventoMaior, "Rejeição: O número sequencial do evento é maior que o permitido"},
+      {csRazaoRemetente, RazaoHomologacao("remetente")},
+      {csRazaoExpedidor, RazaoHomologacao("expedidor")},
+      {csRazaoRecebedor, RazaoHomologacao("recebedor")},
+      {csRazaoDestinatario, RazaoHomologacao("destinatário")},
+      {csErroNaoCatalogado, "Rejeição: Erro não catalogado"},
+  };
+  return tabela;
+}
+
+// The answer schemas take characters from "!" to "ÿ", blanks only between them.
+std::string LimparParaMotivo(const std::string& texto) {
+  std::string limpo;
+  bool espacoPendente = false;
+  for (const std::string& c : Utf8Caracteres(texto)) {
+    const unsigned char b = static_cast<unsigned char>(c[0]);
+    const bool branco = c.size() == 1 && b <= ' ';
+    if (branco) {
+      espacoPendente = !limpo.empty();
+      continue;
+    }
+    if (espacoPendente) limpo += ' ';
+    espacoPendente = false;
+    // Two UTF-8 bytes reach U+07FF; Latin-1 ends at U+00FF (lead byte 0xC3).
+    const bool latin1 = c.size() == 1 ? b < 0x7F : (c.size() == 2 && b <= 0xC3);
+    limpo += latin1 ? c : std::string("?");
+  }
+  return limpo;
+}
+
+}  // namespace
+
+std::string MotivoDoCodigo(int cStat) {
+  const auto& tabela = Tabela();
+  const auto it = tabela.find(cStat);
+  return it != tabela.end() ? it->second : tabela.at(csErroNaoCatalogado);
+}
+
+std::string MotivoComDetalhe(int cStat, const std::string& detalhe) {
+  return TrimDireita(Utf8Esquerda(LimparParaMotivo(MotivoDoCodigo(cStat) + " " + detalhe), 255));
+}
+
+}  // namespace zv::sim

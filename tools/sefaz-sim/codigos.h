@@ -1,0 +1,64 @@
+#pragma once
+// Status codes the simulated authority answers with, and their reasons as the validation manual
+// words them.
+#include <string>
+
+namespace zv::sim {
+
+enum CodigoStatus : int {
+  csAutorizado = 100,
+  csCancelamentoHomologado = 101,
+  csServicoEmOperacao = 107,
+  csParalisadoMomentaneamente = 108,
+  csParalisadoSemPrevisao = 109,
+  csConsultaCadastroUmaOcorrencia = 111,
+  csConsultaCadastroMaisDeUmaOcorrencia = 112,
+  csEventoRegistrado = 135,
+  csDuplicidadeCTe = 204,
+  csCnpjBaseDifereCertificado = 213,
+  csTamanhoExcedido = 214,
+  csFalhaSchema = 215,
+  csCTeNaoConsta = 217,
+  csCTeJaCancelado = 218,
+  csProtocoloDifere = 222,
+  csErroCampoId = 227,
+  csChaveInvalida = 236,
+  csVersaoNaoSuportada = 239,
+  csXmlMalFormado = 243,
+  csFalhaDescompactacao = 244,
+  csAmbienteDiverge = 252,
+  csDigitoVerificadorInvalido = 253,
+  csCnpjConsultaInvalido = 258,
+  csCnpjConsultaNaoCadastrado = 259,
+  csIENaoCadastrada = 260,
+  csCpfConsultaInvalido = 263,
+  csCpfConsultaNaoCadastrado = 264,
+  csCertificadoTransmissorSemCnpj = 282,
+  csCertificadoAssinaturaInvalido = 290,
+  csAssinaturaDifereCalculado = 297,
+  csAssinaturaDiferePadrao = 298,
+  csCodificacaoNaoUtf8 = 402,
+  csPrefixoNamespace = 404,
+  csFalhaSchemaModal = 580,
+  csIdEventoInvalido = 628,
+  csTipoEventoInvalido = 629,
+  csFalhaSchemaEvento = 630,
+  csDuplicidadeEvento = 631,
+  csAutorEventoDiverge = 632,
+  csSequenciaEventoMaior = 636,
+  csRazaoRemetente = 646,
+  csRazaoExpedidor = 647,
+  csRazaoRecebedor = 648,
+  csRazaoDestinatario = 649,
+  csErroNaoCatalogado = 999,
+};
+
+// The reason of a code; a code outside the table (a forced rejection, say) gets the generic
+// "Rejeição: Erro não catalogado".
+std::string MotivoDoCodigo(int cStat);
+
+// A reason with a detail appended the way the authorities do ("... [Motivo: ...]"), cut to the
+// 255 characters the answer schemas allow and kept within the characters they accept.
+std::string MotivoComDetalhe(int cStat, const std::string& detalhe);
+
+}  // namespace zv::sim

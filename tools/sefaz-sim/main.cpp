@@ -1,0 +1,59 @@
+// zevuvar-sefaz: a SEFAZ homologation authority on loopback, for trying the CT-e services
+// offline. Prints "escutando em https://127.0.0.1:PORT" once ready; SIGTERM (or SIGINT) stops it.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "autorizador.h"
+#include "base_simulada.h"
+#include "falhas.h"
+#include "opcoes.h"
+#include "platform/arquivos.h"
+#include "security/validacao_schema.h"
+#include "servidor.h"
+#include "validacao_xml.h"
+
+int main(int argc, char** argv) {
+  using namespace zv::sim;
+  try {
+    const OpcoesSimulador opcoes = LerOpcoes(std::vector<std::string>(argv + 1, argv + argc));
+    PlanoDeFalhas falhas;
+    for (const std::string& f : opcoes.falhas) falhas.Adicionar(f);
+    BaseSimulada base(opcoes.dados);
+    const ValidacaoXml validacao(opcoes.schemas.empty() ? zv::PastaSchemasPadrao() : opcoes.schemas,
+                                 zv::LerArquivo(opcoes.caClientes));
+    Autorizador autorizador(base, validacao);
+    ServidorSimulado servidor(opcoes, autorizador, falhas);
+
+    // The stop signals are taken by one thread of their own; they are blocked before any other
+    // thread exists so that every thread inherits the mask.
+    sigset_t sinais;
+    sigemptyset(&sinais);
+    sigaddset(&sinais, SIGTERM);
+    sigaddset(&sinais, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+    // A client that goes away mid-answer must not take the server with it.
+    signal(SIGPIPE, SIG_IGN);
+    const int porta = servidor.Abrir();
+    std::thread vigia([&] {
+      int sinal = 0;
+      sigwait(&sinais, &sinal);
+      servidor.Parar();
+    });
+    std::printf("escutando em https://127.0.0.1:%d\n", porta);
+    std::fflush(stdout);
+    servidor.Servir();
+    // Stopped by other means than a signal: release the watcher.
+    kill(getpid(), SIGTERM);
+    vigia.join();
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zevuvar-sefaz: %s\n", e.what());
+    return 1;
+  }
+}

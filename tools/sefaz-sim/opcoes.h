@@ -1,0 +1,26 @@
+#pragma once
+// The simulator's command line:
+//   zevuvar-sefaz --porta N --dados DIR --certificado server.pem --chave server.key
+//                 --ca-clientes ca.pem [--schemas DIR] [--falha SPEC]...
+#include <string>
+#include <vector>
+
+namespace zv::sim {
+
+struct OpcoesSimulador {
+  int porta = -1;  // 0: any free port
+  std::string dados;
+  std::string certificado;
+  std::string chave;
+  std::string caClientes;
+  std::string schemas;  // empty: Schemas beside the executable
+  std::vector<std::string> falhas;
+};
+
+// Raises zv::Erro with the usage text when an option is unknown, repeated, missing its value
+// or a required one is absent.
+OpcoesSimulador LerOpcoes(const std::vector<std::string>& argumentos);
+
+extern const char* const kUsoSimulador;
+
+}  // namespace zv::sim

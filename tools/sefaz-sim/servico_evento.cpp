@@ -1,0 +1,129 @@
+// Event reception (eventoCTe -> retEventoCTe). A cancellation marks the CT-e cancelled.
+#include <ctime>
+#include <map>
+
+#include "autorizador.h"
+#include "chave_cte.h"
+#include "document/auxiliar.h"
+#include "document/chave_acesso.h"
+#include "documento_xml.h"
+#include "platform/texto.h"
+#include "rejeicao.h"
+#include "respostas.h"
+
+namespace zv::sim {
+
+namespace {
+
+struct TipoDeEvento {
+  const char* schemaDetalhe;
+  const char* xEvento;
+  bool doEmitente;  // registered by the CT-e's issuer (the taker registers the others)
+};
+
+const std::map<std::string, TipoDeEvento>& TiposDeEvento() {
+  static const std::map<std::string, TipoDeEvento> tipos = {
+      {"110111", {"evCancCTe_v4.00.xsd", "Cancelamento", true}},
+      {"110110", {"evCCeCTe_v4.00.xsd", "Carta de Correção", true}},
+      {"610110", {"evPrestDesacordo_v4.00.xsd", "Prestação do Serviço em Desacordo", false}},
+      {"610111",
+       {"evCancPrestDesacordo_v4.00.xsd", "Cancelamento Prestação do Serviço em Desacordo", false}},
+  };
+  return tipos;
+}
+
+}  // namespace
+
+std::string Autorizador::Evento(const Requisicao& r, xmlNodePtr dados) {
+  const std::time_t agora = std::time(nullptr);
+  std::tm hoje{};
+  localtime_r(&agora, &hoje);
+  xmlNodePtr elemento = PrimeiroFilhoElemento(dados);
+  const DocumentoXml evento = CopiarElemento(elemento);
+  xmlNodePtr inf = Filho(Raiz(evento), "infEvento");
+  RetornoEvento ret;
+  ret.tpAmb = "2";
+  ret.cOrgao = TextoDoFilho(inf, "cOrgao");
+  if (ret.cOrgao.size() != 2 || !TodosDigitos(ret.cOrgao) ||
+      !ValidarCodigoUF(std::stoi(ret.cOrgao))) {
+    ret.cOrgao = r.destino.cUF;
+  }
+  try {
+    if (r.rejeicaoForcada) Rejeitar(r.rejeicaoForcada);
+    const std::string texto = evento ? XmlComoTexto(evento.get()) : "";
+    std::string erro = "mensagem ausente";
+    if (!evento || !validacao_.ValidarSchema(texto, "eventoCTe_v4.00.xsd", erro)) {
+      Rejeitar(csFalhaSchema, "[" + erro + "]");
+    }
+    const std::string tpEvento = TextoDoFilho(inf, "tpEvento");
+    const auto tipo = TiposDeEvento().find(tpEvento);
+    if (tipo == TiposDeEvento().end()) Rejeitar(csTipoEventoInvalido);
+    xmlNodePtr detalhe = PrimeiroFilhoElemento(Filho(inf, "detEvento"));
+    erro = "detalhe ausente";
+    if (!detalhe || !validacao_.ValidarElemento(texto, reinterpret_cast<const char*>(detalhe->name),
+                                                tipo->second.schemaDetalhe, erro)) {
+      Rejeitar(csFalhaSchemaEvento, "[" + erro + "]");
+    }
+    switch (validacao_.VerificarAssinatura(texto, Atributo(inf, "Id"), erro)) {
+      case ResultadoAssinatura::Valida:
+        break;
+      case ResultadoAssinatura::ForaDoPadrao:
+        Rejeitar(csAssinaturaDiferePadrao, "[" + erro + "]");
+      case ResultadoAssinatura::CertificadoInvalido:
+        Rejeitar(csCertificadoAssinaturaInvalido, "[" + erro + "]");
+      case ResultadoAssinatura::DifereDoCalculado:
+        Rejeitar(csAssinaturaDifereCalculado);
+    }
+    if (TextoDoFilho(inf, "tpAmb") != "2") Rejeitar(csAmbienteDiverge);
+    const std::string chave = TextoDoFilho(inf, "chCTe");
+    const int nSeq = std::stoi(TextoDoFilho(inf, "nSeqEvento"));
+    if (Atributo(inf, "Id") != "ID" + tpEvento + chave + CompletarZeros(nSeq, 3)) {
+      Rejeitar(csIdEventoInvalido);
+    }
+    const std::string problema = ProblemaDaChave(chave, 1900 + hoje.tm_year);
+    if (!problema.empty()) Rejeitar(csChaveInvalida, "[Motivo: " + problema + "]");
+    const std::string autor = TextoDoFilho(inf, "CNPJ");
+    if (tipo->second.doEmitente) {
+      if (autor != EmitenteDaChave(chave)) Rejeitar(csAutorEventoDiverge);
+      if (r.cnpjCliente.empty()) Rejeitar(csCertificadoTransmissorSemCnpj);
+      if (autor.substr(0, 8) != r.cnpjCliente.substr(0, 8)) Rejeitar(csCnpjBaseDifereCertificado);
+    }
+    const bool cancelamento = tpEvento == "110111";
+    if (cancelamento && nSeq > 1) Rejeitar(csSequenciaEventoMaior);
+
+    const auto trava = base_.Travar();
+    if (base_.EventoExiste(chave, tpEvento, nSeq)) {
+      RetornoEvento anterior;
+      LerRetornoEvento(base_.LerEvento(chave, tpEvento, nSeq), anterior);
+      Rejeitar(csDuplicidadeEvento,
+               "[nProt:" + anterior.nProt + "][dhRegEvento: " + anterior.dhRegEvento + "]");
+    }
+    if (!base_.CTeExiste(chave)) Rejeitar(csCTeNaoConsta);
+    if (cancelamento) {
+      Protocolo autorizacao;
+      LerProtocolo(base_.LerProtCTe(chave), autorizacao);
+      const std::string nProt = TextoDe(Descendente(detalhe, "nProt"));
+      if (nProt != autorizacao.nProt) Rejeitar(csProtocoloDifere);
+    }
+    ret.cStat = csEventoRegistrado;
+    ret.xMotivo = MotivoDoCodigo(csEventoRegistrado);
+    ret.chCTe = chave;
+    ret.tpEvento = tpEvento;
+    ret.xEvento = tipo->second.xEvento;
+    ret.nSeqEvento = std::to_string(nSeq);
+    ret.dhRegEvento = DataHoraSefaz(agora);
+    ret.nProt = base_.NovoProtocolo(chave.substr(0, 2), 1900 + hoje.tm_year);
+    const std::string retEvento = XmlRetEventoCTe(ret);
+    base_.GravarEvento(chave, tpEvento, nSeq, XmlProcEventoCTe(texto, retEvento));
+    return retEvento;
+  } catch (const Rejeicao& j) {
+    RetornoEvento rejeicao;
+    rejeicao.tpAmb = ret.tpAmb;
+    rejeicao.cOrgao = ret.cOrgao;
+    rejeicao.cStat = j.cStat;
+    rejeicao.xMotivo = j.xMotivo;
+    return XmlRetEventoCTe(rejeicao);
+  }
+}
+
+}  // namespace zv::sim

@@ -1,0 +1,144 @@
+#include "servidor.h"
+
+#include <httplib.h>
+#include <openssl/err.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "certificado_cliente.h"
+#include "platform/erro.h"
+#include "platform/texto.h"
+#include "respostas.h"
+
+namespace zv::sim {
+
+namespace {
+
+// Room for the largest message the manual allows (512 KB) once in Base64 and an envelope.
+constexpr std::size_t kLimiteCorpo = 2 * 1024 * 1024;
+
+bool PrepararTls(SSL_CTX& ctx, const OpcoesSimulador& o, std::string& erro) {
+  SSL_CTX_set_min_proto_version(&ctx, TLS1_2_VERSION);
+  if (SSL_CTX_use_certificate_chain_file(&ctx, o.certificado.c_str()) != 1) {
+    erro = "Não foi possível carregar o certificado do servidor: " + o.certificado;
+  } else if (SSL_CTX_use_PrivateKey_file(&ctx, o.chave.c_str(), SSL_FILETYPE_PEM) != 1 ||
+             SSL_CTX_check_private_key(&ctx) != 1) {
+    erro = "Não foi possível carregar a chave do servidor: " + o.chave;
+  } else if (SSL_CTX_load_verify_locations(&ctx, o.caClientes.c_str(), nullptr) != 1) {
+    erro = "Não foi possível carregar a CA dos clientes: " + o.caClientes;
+  } else {
+    SSL_CTX_set_client_CA_list(&ctx, SSL_load_client_CA_file(o.caClientes.c_str()));
+    // No certificate, or one the CA did not issue, ends the handshake.
+    SSL_CTX_set_verify(&ctx, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
+    return true;
+  }
+  ERR_clear_error();
+  return false;
+}
+
+// Declared UTF-8 but sent as ISO-8859-1; the comment makes sure some byte is not UTF-8 even when
+// the answer itself is plain ASCII.
+std::string EmLatin1(const std::string& corpo) {
+  const std::string declaracao = "?>";
+  std::string texto = corpo;
+  const auto fim = texto.find(declaracao);
+  texto.insert(fim == std::string::npos ? 0 : fim + declaracao.size(),
+               "<!-- codificação ISO-8859-1 -->");
+  return Utf8ParaCp1252(texto);
+}
+
+}  // namespace
+
+struct ServidorSimulado::Implementacao {
+  const OpcoesSimulador& opcoes;
+  Autorizador& autorizador;
+  PlanoDeFalhas& falhas;
+  std::string erroTls;
+  std::unique_ptr<httplib::SSLServer> servidor;
+  std::mutex atendimento;  // the authority answers one request at a time
+
+  void Atender(const httplib::Request& req, httplib::Response& res) {
+    Requisicao r;
+    r.destino = DestinoDoCaminho(req.path);
+    if (r.destino.servico == Servico::Nenhum) {
+      res.status = 404;
+      res.set_content("Serviço inexistente: " + req.path, "text/plain; charset=utf-8");
+      return;
+    }
+    const AcaoFalha acao = falhas.ParaRequisicao(r.destino.servico);
+    if (acao.atrasoMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(acao.atrasoMs));
+    if (acao.desconectar) {
+      // Both directions closed under the server's feet: the client gets no answer at all.
+      if (req.ssl) ::shutdown(SSL_get_fd(req.ssl), SHUT_RDWR);
+      return;
+    }
+    Resposta resposta;
+    if (acao.http500) {
+      resposta.status = 500;
+      resposta.tipoConteudo = "application/soap+xml; charset=utf-8";
+      resposta.corpo = EnvelopeFalha(r.destino.servico, "Falha interna simulada", false);
+    } else {
+      r.tipoConteudo = req.get_header_value("Content-Type");
+      r.acaoSoap = req.get_header_value("SOAPAction");
+      r.corpo = req.body;
+      r.cnpjCliente = CnpjDoCliente(req.ssl);
+      r.rejeicaoForcada = acao.rejeitar;
+      std::lock_guard<std::mutex> trava(atendimento);
+      resposta = autorizador.Atender(r);
+    }
+    res.status = resposta.status;
+    res.set_content(acao.latin1 ? EmLatin1(resposta.corpo) : resposta.corpo, resposta.tipoConteudo);
+  }
+};
+
+ServidorSimulado::ServidorSimulado(const OpcoesSimulador& opcoes, Autorizador& autorizador,
+                                   PlanoDeFalhas& falhas)
+    : impl_(new Implementacao{opcoes, autorizador, falhas, {}, nullptr, {}}) {}
+
+ServidorSimulado::~ServidorSimulado() = default;
+
+int ServidorSimulado::Abrir() {
+  Implementacao& i = *impl_;
+  i.servidor = std::make_unique<httplib::SSLServer>(
+      [&i](SSL_CTX& ctx) { return PrepararTls(ctx, i.opcoes, i.erroTls); });
+  if (!i.servidor->is_valid()) throw Erro(i.erroTls.empty() ? "Falha no TLS" : i.erroTls);
+  i.servidor->set_payload_max_length(kLimiteCorpo);
+  i.servidor->Post(
+      ".*", [&i](const httplib::Request& req, httplib::Response& res) { i.Atender(req, res); });
+  i.servidor->set_exception_handler(
+      [&i](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+        std::string motivo = "Erro interno";
+        try {
+          std::rethrow_exception(ep);
+        } catch (const std::exception& e) {
+          motivo = e.what();
+        } catch (...) {
+        }
+        std::fprintf(stderr, "zevuvar-sefaz: %s: %s\n", req.path.c_str(), motivo.c_str());
+        res.status = 500;
+        res.set_content(EnvelopeFalha(DestinoDoCaminho(req.path).servico, motivo, false),
+                        "application/soap+xml; charset=utf-8");
+      });
+  const std::string host = "127.0.0.1";
+  const int porta = i.opcoes.porta == 0
+                        ? i.servidor->bind_to_any_port(host)
+                        : (i.servidor->bind_to_port(host, i.opcoes.porta) ? i.opcoes.porta : -1);
+  if (porta <= 0) {
+    throw Erro("Não foi possível escutar em 127.0.0.1:" + std::to_string(i.opcoes.porta));
+  }
+  return porta;
+}
+
+void ServidorSimulado::Servir() {
+  impl_->servidor->listen_after_bind();
+}
+
+void ServidorSimulado::Parar() {
+  if (impl_->servidor) impl_->servidor->stop();
+}
+
+}  // namespace zv::sim
