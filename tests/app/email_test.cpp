@@ -96,7 +96,7 @@ class PortaInstavel {
         for (int i = 0; i < 2 && aberto; ++i) {
           if ((f[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
           const ssize_t n = read(f[i].fd, buf, sizeof buf);
-          aberto = n > 0 && write(f[1 - i].fd, buf, static_cast<size_t>(n)) == n;
+          aberto = n > 0 && send(f[1 - i].fd, buf, static_cast<size_t>(n), MSG_NOSIGNAL) == n;
         }
       }
     }
