@@ -78,8 +78,9 @@ void TCTeR::LerIde() {
   TIde& ide = CTe.Ide;
   bool ok = false;
   ide.cUF = Inteiro("cUF");
-  ide.cCT = TextoParaInteiro(Texto("cCT"));
-  ide.CFOP = TextoParaInteiro(Texto("CFOP"));
+  // Converted from their text, so a malformed code raises; an absent one leaves the field.
+  if (const std::string cCT = Texto("cCT"); !cCT.empty()) ide.cCT = TextoParaInteiro(cCT);
+  if (const std::string CFOP = Texto("CFOP"); !CFOP.empty()) ide.CFOP = TextoParaInteiro(CFOP);
   ide.natOp = Texto("natOp");
   ide.forPag = CodigoParaTpcteFormaPagamento(ok, Texto("forPag"));
   ide.modelo = Texto("mod");
