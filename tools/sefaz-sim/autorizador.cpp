@@ -4,6 +4,7 @@
 
 #include "documento_xml.h"
 #include "platform/texto.h"
+#include "rejeicao.h"
 #include "respostas.h"
 
 namespace zv::sim {
@@ -71,6 +72,20 @@ xmlNodePtr ElementoDoCorpo(const Requisicao& r, const DocumentoXml& envelope) {
 }
 
 }  // namespace
+
+void Autorizador::ConferirAssinatura(const std::string& xml, const std::string& id) const {
+  std::string motivo;
+  switch (validacao_.VerificarAssinatura(xml, id, motivo)) {
+    case ResultadoAssinatura::Valida:
+      return;
+    case ResultadoAssinatura::ForaDoPadrao:
+      Rejeitar(csAssinaturaDiferePadrao, "[" + motivo + "]");
+    case ResultadoAssinatura::CertificadoInvalido:
+      Rejeitar(csCertificadoAssinaturaInvalido, "[" + motivo + "]");
+    case ResultadoAssinatura::DifereDoCalculado:
+      Rejeitar(csAssinaturaDifereCalculado);
+  }
+}
 
 Resposta Autorizador::Atender(const Requisicao& r) {
   const Servico s = r.destino.servico;

@@ -42,6 +42,9 @@ class Autorizador {
   std::string Evento(const Requisicao& r, xmlNodePtr dados);
   std::string Cadastro(const Requisicao& r, xmlNodePtr dados);
 
+  // Rejects (298, 290 or 297) unless the signature is valid and signs the element `id`.
+  void ConferirAssinatura(const std::string& xml, const std::string& id) const;
+
   BaseSimulada& base_;
   const ValidacaoXml& validacao_;
 };

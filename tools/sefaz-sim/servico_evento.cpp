@@ -64,16 +64,7 @@ std::string Autorizador::Evento(const Requisicao& r, xmlNodePtr dados) {
                                                 tipo->second.schemaDetalhe, erro)) {
       Rejeitar(csFalhaSchemaEvento, "[" + erro + "]");
     }
-    switch (validacao_.VerificarAssinatura(texto, Atributo(inf, "Id"), erro)) {
-      case ResultadoAssinatura::Valida:
-        break;
-      case ResultadoAssinatura::ForaDoPadrao:
-        Rejeitar(csAssinaturaDiferePadrao, "[" + erro + "]");
-      case ResultadoAssinatura::CertificadoInvalido:
-        Rejeitar(csCertificadoAssinaturaInvalido, "[" + erro + "]");
-      case ResultadoAssinatura::DifereDoCalculado:
-        Rejeitar(csAssinaturaDifereCalculado);
-    }
+    ConferirAssinatura(texto, Atributo(inf, "Id"));
     if (TextoDoFilho(inf, "tpAmb") != "2") Rejeitar(csAmbienteDiverge);
     const std::string chave = TextoDoFilho(inf, "chCTe");
     const int nSeq = std::stoi(TextoDoFilho(inf, "nSeqEvento"));

@@ -108,16 +108,7 @@ std::string Autorizador::Recepcao(const Requisicao& r, xmlNodePtr dados) {
 
     // Signature, then who sent it.
     const std::string id = Atributo(infCte, "Id");
-    switch (validacao_.VerificarAssinatura(xml, id, erro)) {
-      case ResultadoAssinatura::Valida:
-        break;
-      case ResultadoAssinatura::ForaDoPadrao:
-        Rejeitar(csAssinaturaDiferePadrao, "[" + erro + "]");
-      case ResultadoAssinatura::CertificadoInvalido:
-        Rejeitar(csCertificadoAssinaturaInvalido, "[" + erro + "]");
-      case ResultadoAssinatura::DifereDoCalculado:
-        Rejeitar(csAssinaturaDifereCalculado);
-    }
+    ConferirAssinatura(xml, id);
     const std::string cnpjEmitente = TextoDoFilho(emit, "CNPJ");
     if (r.cnpjCliente.empty()) Rejeitar(csCertificadoTransmissorSemCnpj);
     if (!cnpjEmitente.empty() && cnpjEmitente.substr(0, 8) != r.cnpjCliente.substr(0, 8)) {
