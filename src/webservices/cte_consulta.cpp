@@ -48,11 +48,7 @@ void TCTeConsulta::LerResposta() {
   RetConsSitCTe = std::make_unique<TRetConsSitCTe>();
   RetConsSitCTe->Leitor.Arquivo = FRetWS;
   RetConsSitCTe->InterpretarXml();
-  tpAmb = RetConsSitCTe->tpAmb;
-  verAplic = RetConsSitCTe->verAplic;
-  cStat = RetConsSitCTe->cStat;
-  xMotivo = RetConsSitCTe->xMotivo;
-  cUF = RetConsSitCTe->cUF;
+  static_cast<TCamposRetorno&>(*this) = *RetConsSitCTe;
   tpEvento = RetConsSitCTe->tpEvento;
   Protocolo = RetConsSitCTe->protCTe;
   FMsg = xMotivo;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "document/conversao.h"
+#include "webservices/campos_retorno.h"
 #include "webservices/ret_cons_sit_cte.h"
 #include "webservices/web_services_base.h"
 
@@ -11,7 +11,7 @@ namespace zv {
 
 class TCteRetRecepcao;
 
-class TCTeConsulta : public TWebServicesBase {
+class TCTeConsulta : public TWebServicesBase, public TCamposRetorno {
  public:
   // `retRecepcao`, when given, receives the answer's protocols after every query.
   explicit TCTeConsulta(IComponenteWS& componente, TCteRetRecepcao* retRecepcao = nullptr);
@@ -21,11 +21,6 @@ class TCTeConsulta : public TWebServicesBase {
   // Input: the access key (the 44 digits), also the base of the file names.
   std::string chCTe;
 
-  TpcnTipoAmbiente tpAmb = taProducao;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
   std::string tpEvento;
   std::string Protocolo;  // the authorisation protocol number
   std::unique_ptr<TRetConsSitCTe> RetConsSitCTe;

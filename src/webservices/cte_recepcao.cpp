@@ -44,12 +44,8 @@ void TCTeRecepcao::LerResposta() {
   RetEnvCTe = std::make_unique<TretEnvCTe>();
   RetEnvCTe->Leitor.Arquivo = FRetWS;
   RetEnvCTe->InterpretarXml();
-  tpAmb = RetEnvCTe->tpAmb;
-  verAplic = RetEnvCTe->verAplic;
-  cStat = RetEnvCTe->cStat;
-  xMotivo = RetEnvCTe->xMotivo;
+  static_cast<TCamposRetorno&>(*this) = *RetEnvCTe;
   Protocolo = RetEnvCTe->nProt;
-  cUF = RetEnvCTe->cUF;
   Recibo = RetEnvCTe->infRec.nRec;
   dhRecbto = RetEnvCTe->infRec.dhRecbto;
   TMed = RetEnvCTe->infRec.tMed;
@@ -67,11 +63,8 @@ void TCTeRecepcao::ResultadoDaConsulta(const TCTeConsulta* consulta) {
   if (!consulta) return;
   RetEnvCTe->Leitor.Arquivo = consulta->RetWS();
   RetEnvCTe->Leitor.Arquivo = RetEnvCTe->Leitor.ExtrairGrupo(1, "protCTe");
-  RetEnvCTe->tpAmb = consulta->tpAmb;
-  RetEnvCTe->cStat = consulta->cStat;
-  RetEnvCTe->xMotivo = consulta->xMotivo;
+  static_cast<TCamposRetorno&>(*RetEnvCTe) = *consulta;
   RetEnvCTe->nProt = consulta->Protocolo;
-  RetEnvCTe->cUF = consulta->cUF;
 }
 
 }  // namespace zv

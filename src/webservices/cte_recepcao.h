@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "document/conversao.h"
 #include "platform/data_hora.h"
+#include "webservices/campos_retorno.h"
 #include "webservices/ret_env_cte.h"
 #include "webservices/web_services_base.h"
 
@@ -13,7 +13,7 @@ namespace zv {
 
 class TCTeConsulta;
 
-class TCTeRecepcao : public TWebServicesBase {
+class TCTeRecepcao : public TWebServicesBase, public TCamposRetorno {
  public:
   using TWebServicesBase::TWebServicesBase;
   // True when the authority answers 100 (authorised). Failures of the exchange are raised as
@@ -26,12 +26,7 @@ class TCTeRecepcao : public TWebServicesBase {
   // Input: the lot number, used only in the response file name.
   int Lote = 0;
 
-  TpcnTipoAmbiente tpAmb = taProducao;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
   std::string Protocolo;
-  int cUF = 0;
   std::string Recibo;
   TDateTime dhRecbto = 0;
   int TMed = 0;

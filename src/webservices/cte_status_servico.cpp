@@ -47,11 +47,7 @@ void TCTeStatusServico::LerResposta() {
   TRetConsStatServ retorno;
   retorno.Leitor.Arquivo = FRetWS;
   retorno.InterpretarXml();
-  tpAmb = retorno.tpAmb;
-  verAplic = retorno.verAplic;
-  cStat = retorno.cStat;
-  xMotivo = retorno.xMotivo;
-  cUF = retorno.cUF;
+  static_cast<TCamposRetorno&>(*this) = retorno;
   dhRecbto = retorno.dhRecbto;
   TMed = retorno.tMed;
   dhRetorno = retorno.dhRetorno;

@@ -7,15 +7,12 @@ bool TRetConsCad::InterpretarXml() {
     InfCad.clear();
     Leitor.Grupo = Leitor.Arquivo;
     if (Leitor.ExtrairGrupo(1, "infCons").empty()) return false;
-    verAplic = Leitor.LerCampo(tcTexto, "verAplic").Texto();
-    cStat = Leitor.LerCampo(tcInteiro, "cStat").Inteiro();
-    xMotivo = Leitor.LerCampo(tcTexto, "xMotivo").Texto();
+    LerCamposRetorno(Leitor);
     UF = Leitor.LerCampo(tcTexto, "UF").Texto();
     IE = Leitor.LerCampo(tcTexto, "IE").Texto();
     CNPJ = Leitor.LerCampo(tcTexto, "CNPJ").Texto();
     CPF = Leitor.LerCampo(tcTexto, "CPF").Texto();
     dhCons = Leitor.LerCampo(tcDataHora, "dhCons").DataHora();
-    cUF = Leitor.LerCampo(tcInteiro, "cUF").Inteiro();
     if (Leitor.ExtrairGrupo(2, "infCad").empty()) InfCad.emplace_back();
     for (int i = 1; !Leitor.ExtrairGrupo(2, "infCad", i).empty(); ++i) {
       TInfCadCollectionItem& item = InfCad.emplace_back();

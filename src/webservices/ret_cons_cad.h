@@ -6,6 +6,7 @@
 
 #include "document/leitor.h"
 #include "platform/data_hora.h"
+#include "webservices/campos_retorno.h"
 
 namespace zv {
 
@@ -19,18 +20,14 @@ class TInfCadCollectionItem {
   std::string xNome;
 };
 
-class TRetConsCad {
+class TRetConsCad : public TCamposRetorno {
  public:
   TLeitor Leitor;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
   std::string UF;
   std::string IE;
   std::string CNPJ;
   std::string CPF;
   TDateTime dhCons = 0;
-  int cUF = 0;
   // At least one item: an answer without registrations yields one empty item.
   std::vector<TInfCadCollectionItem> InfCad;
 

@@ -11,13 +11,8 @@ bool TRetConsReciCTe::InterpretarXml() {
       return false;
     Leitor.Grupo = Leitor.Arquivo;
     versao = Leitor.LerAtributo("versao=");
-    bool ok;
-    tpAmb = CodigoParaTpcnTipoAmbiente(ok, Leitor.LerCampo(tcTexto, "tpAmb").Texto());
-    verAplic = Leitor.LerCampo(tcTexto, "verAplic").Texto();
+    LerCamposRetorno(Leitor);
     nRec = Leitor.LerCampo(tcTexto, "nRec").Texto();
-    cStat = Leitor.LerCampo(tcInteiro, "cStat").Inteiro();
-    xMotivo = Leitor.LerCampo(tcTexto, "xMotivo").Texto();
-    cUF = Leitor.LerCampo(tcInteiro, "cUF").Inteiro();
     if (cStat != 104) {
       ProtCTe.emplace_back();
       return true;
@@ -25,14 +20,11 @@ bool TRetConsReciCTe::InterpretarXml() {
     if (Leitor.ExtrairGrupo(1, "infProt").empty()) ProtCTe.emplace_back();
     for (int i = 1; !Leitor.ExtrairGrupo(1, "infProt", i).empty(); ++i) {
       TProtCTeCollectionItem& p = ProtCTe.emplace_back();
-      p.tpAmb = CodigoParaTpcnTipoAmbiente(ok, Leitor.LerCampo(tcTexto, "tpAmb").Texto());
-      p.verAplic = Leitor.LerCampo(tcTexto, "verAplic").Texto();
+      p.LerCamposRetorno(Leitor);
       p.chCTe = Leitor.LerCampo(tcTexto, "chCTe").Texto();
       p.dhRecbto = Leitor.LerCampo(tcDataHora, "dhRecbto").DataHora();
       p.nProt = Leitor.LerCampo(tcTexto, "nProt").Texto();
       p.digVal = Leitor.LerCampo(tcTexto, "digVal").Texto();
-      p.cStat = Leitor.LerCampo(tcInteiro, "cStat").Inteiro();
-      p.xMotivo = Leitor.LerCampo(tcTexto, "xMotivo").Texto();
     }
     return true;
   } catch (...) {

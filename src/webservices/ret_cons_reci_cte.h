@@ -5,34 +5,25 @@
 #include <string>
 #include <vector>
 
-#include "document/conversao.h"
 #include "document/leitor.h"
 #include "platform/data_hora.h"
+#include "webservices/campos_retorno.h"
 
 namespace zv {
 
-class TProtCTeCollectionItem {
+class TProtCTeCollectionItem : public TCamposRetorno {
  public:
-  TpcnTipoAmbiente tpAmb = taProducao;
-  std::string verAplic;
   std::string chCTe;
   TDateTime dhRecbto = 0;
   std::string nProt;
   std::string digVal;
-  int cStat = 0;
-  std::string xMotivo;
 };
 
-class TRetConsReciCTe {
+class TRetConsReciCTe : public TCamposRetorno {
  public:
   TLeitor Leitor;
-  TpcnTipoAmbiente tpAmb = taProducao;
   std::string versao;
-  std::string verAplic;
   std::string nRec;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
   // One item per protocol when cStat is 104 (lot processed); otherwise one empty item.
   std::vector<TProtCTeCollectionItem> ProtCTe;
 

@@ -21,11 +21,7 @@ bool TRetConsSitCTe::InterpretarXml() {
         Leitor.ExtrairGrupo(1, "retConsSitCTe").empty())
       return false;
 
-    bool ok;
-    tpAmb = CodigoParaTpcnTipoAmbiente(ok, Leitor.LerCampo(tcTexto, "tpAmb").Texto());
-    verAplic = Leitor.LerCampo(tcTexto, "verAplic").Texto();
-    cStat = Leitor.LerCampo(tcInteiro, "cStat").Inteiro();
-    xMotivo = Leitor.LerCampo(tcTexto, "xMotivo").Texto();
+    LerCamposRetorno(Leitor);
     retCancCTe = Leitor.LerCampo(tcTexto, "nProt").Texto();
     tpEvento = Leitor.LerCampo(tcTexto, "tpEvento").Texto();
     return true;

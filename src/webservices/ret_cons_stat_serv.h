@@ -2,20 +2,15 @@
 // Answer of the service status query (retConsStatServCTe).
 #include <string>
 
-#include "document/conversao.h"
 #include "document/leitor.h"
 #include "platform/data_hora.h"
+#include "webservices/campos_retorno.h"
 
 namespace zv {
 
-class TRetConsStatServ {
+class TRetConsStatServ : public TCamposRetorno {
  public:
   TLeitor Leitor;
-  TpcnTipoAmbiente tpAmb = taProducao;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
   TDateTime dhRecbto = 0;
   int tMed = 0;
   TDateTime dhRetorno = 0;

@@ -2,9 +2,9 @@
 // Answer of the synchronous CT-e reception (retCTe), with the authorisation protocol inside.
 #include <string>
 
-#include "document/conversao.h"
 #include "document/leitor.h"
 #include "platform/data_hora.h"
+#include "webservices/campos_retorno.h"
 
 namespace zv {
 
@@ -15,15 +15,10 @@ class TInfREC {
   int tMed = 0;
 };
 
-class TretEnvCTe {
+class TretEnvCTe : public TCamposRetorno {
  public:
   TLeitor Leitor;
-  TpcnTipoAmbiente tpAmb = taProducao;
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
   std::string nProt;
-  int cUF = 0;
   TInfREC infRec;
 
   // Reads Leitor.Arquivo; true when the group was found and read. Never raises.

@@ -16,6 +16,7 @@
 #include "webservices/cte_consulta_cadastro.h"
 #include "webservices/cte_recepcao.h"
 #include "webservices/cte_status_servico.h"
+#include "webservices/mensagem_erro.h"
 #include "webservices/proxy_teste.h"
 #include "webservices/servidor_tls_teste.h"
 
@@ -43,15 +44,6 @@ const std::string kResultadoStatus =
     "<cStat>107</cStat><xMotivo>Serviço em Operação</xMotivo><cUF>35</cUF>"
     "<dhRecbto>2024-05-06T07:08:09-03:00</dhRecbto><tMed>1</tMed>"
     "<xObs>Ambiente de teste</xObs></retConsStatServCTe></cteStatusServicoCTResult>";
-
-std::string Mensagem(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const zv::Erro& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 std::vector<std::string> ArquivosDa(const std::string& pasta) {
   std::vector<std::string> nomes;
@@ -148,7 +140,7 @@ TEST_F(Servicos, FalhasDoStatus) {
 
   servidor.Responder(ServidorTLSTeste::RespostaHttp(404, "Not Found", "nada"));
   zv::Formato().separadorDecimal = '.';
-  EXPECT_EQ(Mensagem([&] { status.Processar(); }),
+  EXPECT_EQ(zvtest::MensagemDoErro([&] { status.Processar(); }),
             prefixo + "Erro HTTP 404 (Not Found) - https://127.0.0.1:" +
                 std::to_string(servidor.Porta()) + kStatusSP);
   EXPECT_EQ(zv::Formato().separadorDecimal, ',') << "reset also when the call fails";
@@ -169,7 +161,7 @@ TEST_F(Servicos, FalhasDoStatus) {
   EXPECT_FALSE(status.Processar());
 
   comp.conf.certificado.reset();
-  EXPECT_EQ(Mensagem([&] { status.Processar(); }),
+  EXPECT_EQ(zvtest::MensagemDoErro([&] { status.Processar(); }),
             prefixo + "Erro OnBeforePost: Certificado Digital nao encontrado!");
 }
 
@@ -240,7 +232,7 @@ TEST_F(Servicos, ConsultaGuardaArquivosPelaChaveERecusaChaveQueSaiDaPasta) {
   const int antes = servidor.Conexoes();
   for (const std::string chave : {"../../etc/passwd", "a/b", "x\\y"}) {
     consulta.chCTe = chave;
-    EXPECT_EQ(Mensagem([&] { consulta.Processar(); }),
+    EXPECT_EQ(zvtest::MensagemDoErro([&] { consulta.Processar(); }),
               "A chave \"" + chave +
                   "\" não pode compor um nome de arquivo: contém separador de pasta ou \"..\"");
   }
@@ -287,7 +279,7 @@ TEST_F(Servicos, RecepcaoSemDocumentoEnviaMensagemVaziaEFalhaComPrefixo) {
   servidor.ResponderCaminho(kRecepcaoSP,
                             ServidorTLSTeste::RespostaHttp(403, "Forbidden", "proibido"));
   zv::TCTeRecepcao recepcao(comp);
-  EXPECT_EQ(Mensagem([&] { recepcao.Processar(); }),
+  EXPECT_EQ(zvtest::MensagemDoErro([&] { recepcao.Processar(); }),
             "WebService CRetorno de Recepção:\r\n- Inativo ou Inoperante tente novamente.\r\n- "
             "Erro HTTP 403 (Forbidden) - https://127.0.0.1:" +
                 std::to_string(servidor.Porta()) + kRecepcaoSP);
@@ -300,7 +292,7 @@ TEST_F(Servicos, FormaDeEmissaoSemWebServiceFalhaNoTransporte) {
   comp.conf.formaEmissao = 5;
   zv::TCTeConsulta consulta(comp);
   consulta.chCTe = "35240111222333000181570010000000011000000015";
-  EXPECT_EQ(Mensagem([&] { consulta.Processar(); }),
+  EXPECT_EQ(zvtest::MensagemDoErro([&] { consulta.Processar(); }),
             "Nenhum endereço de WebService definido para este serviço na UF, no ambiente e na "
             "forma de emissão configurados");
   EXPECT_EQ(consulta.URL(), "");

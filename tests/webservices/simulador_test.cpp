@@ -14,6 +14,7 @@
 #include "support/pki.h"
 #include "support/simulador_sefaz.h"
 #include "webservices/componente_teste.h"
+#include "webservices/mensagem_erro.h"
 #include "webservices/proc_cte.h"
 #include "webservices/web_services.h"
 
@@ -24,15 +25,6 @@ using zvtest::Pki;
 
 const char* const kPrefixoStatus =
     "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.\r\n- ";
-
-std::string Mensagem(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const zv::Erro& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 // A signed road CT-e of the test issuer, as the component holds it after generating it.
 zvtest::DocumentoTeste DocumentoAssinado(const zv::CertificadoPtr& certificado, int numero,
@@ -119,7 +111,7 @@ TEST_F(Simulador, StatusEmOperacaoRejeitadoEFalho) {
   EXPECT_EQ(ws.StatusServico->cStat, 0);
 
   Iniciar({"status:desconectar"});
-  EXPECT_EQ(Mensagem([&] { ws.StatusServico->Processar(); }),
+  EXPECT_EQ(zvtest::MensagemDoErro([&] { ws.StatusServico->Processar(); }),
             std::string(kPrefixoStatus) + "O servidor " + sim->Url() +
                 "/ws/CTeStatusServicoV4/CTeStatusServicoV4.asmx encerrou a conexão sem responder");
 }
@@ -128,7 +120,7 @@ TEST_F(Simulador, AutoridadeQueNaoRespondeTerminaComErroNoTempoLimite) {
   Iniciar({"status:atrasar=2500"});
   comp.conf.timeout = 1;
   zv::TWebServices ws(comp);
-  const std::string msg = Mensagem([&] { ws.StatusServico->Processar(); });
+  const std::string msg = zvtest::MensagemDoErro([&] { ws.StatusServico->Processar(); });
   EXPECT_EQ(msg.find(std::string(kPrefixoStatus) + "Tempo de espera esgotado na comunicação com " +
                      sim->Url() + "/ws/CTeStatusServicoV4/CTeStatusServicoV4.asmx ("),
             0u)
@@ -139,7 +131,7 @@ TEST_F(Simulador, CertificadoDoServidorNaoConfiavelEhRecusado) {
   Iniciar();
   comp.conf.arquivoCA = "";
   zv::TWebServices ws(comp);
-  const std::string msg = Mensagem([&] { ws.StatusServico->Processar(); });
+  const std::string msg = zvtest::MensagemDoErro([&] { ws.StatusServico->Processar(); });
   EXPECT_EQ(msg.find(std::string(kPrefixoStatus) + "Certificado do servidor " + sim->Url() +
                      "/ws/CTeStatusServicoV4/CTeStatusServicoV4.asmx não é confiável; a conexão "
                      "foi recusada ("),
@@ -199,7 +191,7 @@ TEST_F(Simulador, RecepcaoRejeitadaLevantaOMotivoDaAutoridade) {
   // A production document sent to the homologation service.
   comp.documentos.push_back(DocumentoAssinado(comp.conf.certificado, 601, zv::taProducao));
   zv::TWebServices ws(comp);
-  EXPECT_EQ(Mensagem([&] { ws.Enviar(1); }),
+  EXPECT_EQ(zvtest::MensagemDoErro([&] { ws.Enviar(1); }),
             "Rejeição: Ambiente informado diverge do Ambiente de recebimento");
   EXPECT_FALSE(comp.documentos[0].confirmada);
   EXPECT_EQ(ws.Recepcao->cStat, 252);
@@ -250,7 +242,8 @@ TEST_F(Simulador, DuplicidadeCujaSituacaoNaoEh100LevantaOMotivoDaSituacao) {
   Iniciar({"consulta:rejeitar=217"});
   comp.documentos[0].confirmada = false;
   zv::TWebServices ws(comp);
-  EXPECT_EQ(Mensagem([&] { ws.Enviar(2); }), "Rejeição: CTe não consta na base de dados da SEFAZ");
+  EXPECT_EQ(zvtest::MensagemDoErro([&] { ws.Enviar(2); }),
+            "Rejeição: CTe não consta na base de dados da SEFAZ");
   EXPECT_FALSE(comp.documentos[0].confirmada);
 }
 
@@ -268,7 +261,7 @@ TEST_F(Simulador, CadastroDoContribuinte) {
 
   // No registry query in SP: the transport fails.
   comp.conf.uf = 35;
-  EXPECT_EQ(Mensagem([&] { ws.ConsultaCadastro->Processar(); }),
+  EXPECT_EQ(zvtest::MensagemDoErro([&] { ws.ConsultaCadastro->Processar(); }),
             "Nenhum endereço de WebService definido para este serviço na UF, no ambiente e na "
             "forma de emissão configurados");
 }

@@ -5,6 +5,7 @@
 #include "platform/erro.h"
 #include "security/certificado.h"
 #include "support/pki.h"
+#include "webservices/mensagem_erro.h"
 #include "webservices/servidor_tls_teste.h"
 
 namespace {
@@ -17,12 +18,7 @@ zv::CertificadoPtr Certificado(const std::string& nome) {
 }
 
 std::string MensagemDoErro(zv::THTTPReqResp& t, const std::string& corpo) {
-  try {
-    t.Execute(corpo);
-  } catch (const zv::Erro& e) {
-    return e.what();
-  }
-  return "(no error)";
+  return zvtest::MensagemDoErro([&] { t.Execute(corpo); });
 }
 
 class TransporteHTTP : public ::testing::Test {
