@@ -196,7 +196,7 @@ TEST(Simulador, RecusaCertificadoDeClienteDeOutraAutoridade) {
   EXPECT_TRUE(Postar(sim.Porta(), kStatus, PedidoStatus(), "empresa").recebida);
 }
 
-TEST(Simulador, AutorizaUmaVezConsultaECancelaAcrossRuns) {
+TEST(Simulador, AutorizaUmaVezConsultaECancelaEntreExecucoes) {
   PastaTemporaria dados;
   const CTeDeTeste cte = MontarCTe(501);
   std::string nProt;
