@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "component/zevu_cte.h"
+#include "printing/cte_report.h"
 
 namespace zv {
 
@@ -33,6 +34,12 @@ struct TExecucao {
   }
 
   std::unique_ptr<TZevuCTe> componente;
+  // The DACTE data module: created on first need, kept until the end of the run.
+  std::unique_ptr<TdmCTeReport> relatorio;
+  TdmCTeReport& Relatorio() {
+    if (!relatorio) relatorio = std::make_unique<TdmCTeReport>();
+    return *relatorio;
+  }
   std::string ArquivoSaida;
   std::string EmailsComando;
   std::string ArquivoLog;

@@ -5,43 +5,17 @@
 namespace zv {
 
 namespace {
-[[noreturn]] void Indisponivel() {
-  throw Erro("ERR-Comando ainda nao disponivel nesta versao");
-}
+[[noreturn]] void Indisponivel() { throw Erro("ERR-Comando ainda nao disponivel nesta versao"); }
 }  // namespace
 
-void ExecutarStatus(TExecucao&) {
-  Indisponivel();
-}
-void ExecutarConsultarCadastro(TExecucao&) {
-  Indisponivel();
-}
-void ExecutarConsultarCT(TExecucao&) {
-  Indisponivel();
-}
-void ExecutarCancelarCT(TExecucao&) {
-  Indisponivel();
-}
-void ExecutarInutilizarCT(TExecucao&) {
-  Indisponivel();
-}
-void ExecutarEmitirCT(TExecucao&) {
-  Indisponivel();
-}
-void ExecutarGerarDACTE(TExecucao&) {
-  Indisponivel();
-}
-void ExecutarEmitirCC(TExecucao&) {
-  Indisponivel();
-}
-void ExecutarGerarDACCE(TExecucao&) {
-  Indisponivel();
-}
-void ExecutarCIOT(TExecucao&) {
-  Indisponivel();
-}
-void ExecutarDesacordo(TExecucao&) {
-  Indisponivel();
-}
+// clang-format off
+void ExecutarCancelarCT(TExecucao&) { Indisponivel(); }
+void ExecutarInutilizarCT(TExecucao&) { Indisponivel(); }
+void ExecutarGerarDACTE(TExecucao&) { Indisponivel(); }
+void ExecutarEmitirCC(TExecucao&) { Indisponivel(); }
+void ExecutarGerarDACCE(TExecucao&) { Indisponivel(); }
+void ExecutarCIOT(TExecucao&) { Indisponivel(); }
+void ExecutarDesacordo(TExecucao&) { Indisponivel(); }
+// clang-format on
 
 }  // namespace zv
