@@ -10,6 +10,7 @@
 
 #include "platform/erro.h"
 #include "platform/texto.h"
+#include "security/apoio_seguranca.h"
 #include "security/repositorio_pasta.h"
 #include "security/validacao_schema.h"
 #include "security/verificacao_assinatura.h"
@@ -31,12 +32,6 @@ zv::CertificadoPtr Certificado(const std::string& nome = "empresa") {
   return repo.Certificados().at(0);
 }
 
-std::string Fixture(const std::string& nome) {
-  std::string t = zvtest::LerTexto(zvtest::PastaFonte() + "/tests/fixtures/" + nome);
-  while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
-  return t;
-}
-
 std::string Assinar(TVarianteAssinatura v, const std::string& xml,
                     const std::string& certificado = "empresa") {
   std::string erro, assinado;
@@ -47,13 +42,10 @@ std::string Assinar(TVarianteAssinatura v, const std::string& xml,
 
 std::string MensagemAoAssinar(TVarianteAssinatura v, const std::string& xml,
                               const zv::TCertificado& certificado) {
-  std::string erro, assinado;
-  try {
+  return zvtest::MensagemDe([&] {
+    std::string erro, assinado;
     zv::AssinarDocumento(v, xml, certificado, erro, assinado);
-  } catch (const zv::Erro& e) {
-    return e.what();
-  }
-  return "(no error)";
+  });
 }
 
 // xmlsec1 --verify on the text, trusting the test root (the intermediate as untrusted helper),
@@ -75,14 +67,10 @@ std::size_t Ocorrencias(const std::string& texto, const std::string& parte) {
   return n;
 }
 
-std::string Schemas() {
-  return zvtest::PastaBin() + "/Schemas";
-}
-
 }  // namespace
 
 TEST(AssinarDocumento, SignedCTeVerifiesWithXmlsec1AndValidatesAgainstTheSchema) {
-  const std::string original = Fixture("cte_assinatura.xml");
+  const std::string original = zvtest::Fixture("cte_assinatura.xml");
   const std::string assinado = Assinar(TVarianteAssinatura::vaCTe, original);
 
   const auto r = VerificarComXmlsec1(assinado, "infCte");
@@ -90,7 +78,7 @@ TEST(AssinarDocumento, SignedCTeVerifiesWithXmlsec1AndValidatesAgainstTheSchema)
   EXPECT_NE(r.saida.find("OK"), std::string::npos) << r.saida;
 
   std::string motivo = "x";
-  EXPECT_TRUE(zv::ValidarContraSchema(assinado, motivo, Schemas())) << motivo;
+  EXPECT_TRUE(zv::ValidarContraSchema(assinado, motivo, zvtest::PastaSchemas())) << motivo;
   EXPECT_EQ(motivo, "");
 
   // The signed text is the original with the signature as the root's last child, on one line,
@@ -112,7 +100,8 @@ TEST(AssinarDocumento, SignedCTeVerifiesWithXmlsec1AndValidatesAgainstTheSchema)
 }
 
 TEST(AssinarDocumento, TamperingOneCharacterOfInfCteBreaksTheSignature) {
-  const std::string assinado = Assinar(TVarianteAssinatura::vaCTe, Fixture("cte_assinatura.xml"));
+  const std::string assinado =
+      Assinar(TVarianteAssinatura::vaCTe, zvtest::Fixture("cte_assinatura.xml"));
   std::string adulterado = assinado;
   const std::size_t p = adulterado.find("<vTPrest>150.00<");
   ASSERT_NE(p, std::string::npos);
@@ -130,7 +119,7 @@ TEST(AssinarDocumento, TamperingOneCharacterOfInfCteBreaksTheSignature) {
 
 TEST(AssinarDocumento, SignedEventVerifiesWithXmlsec1AndValidatesAgainstItsSchemas) {
   const std::string assinado =
-      Assinar(TVarianteAssinatura::vaGeral, Fixture("evento_cce_assinatura.xml"));
+      Assinar(TVarianteAssinatura::vaGeral, zvtest::Fixture("evento_cce_assinatura.xml"));
   EXPECT_TRUE(zv::TerminaCom(assinado, "</Signature></eventoCTe>"));
   EXPECT_NE(assinado.find("<Reference URI=\"#ID110110"
                           "35250111222333000181570010000001231123456780001\">"),
@@ -142,17 +131,18 @@ TEST(AssinarDocumento, SignedEventVerifiesWithXmlsec1AndValidatesAgainstItsSchem
   EXPECT_EQ(r.codigo, 0) << r.saida;
 
   std::string motivo;
-  EXPECT_TRUE(zv::ValidarContraArquivoSchema(assinado, Schemas() + "/eventoCTe_v4.00.xsd", motivo))
+  EXPECT_TRUE(zv::ValidarContraArquivoSchema(
+      assinado, zvtest::PastaSchemas() + "/eventoCTe_v4.00.xsd", motivo))
       << motivo;
-  EXPECT_TRUE(zv::ValidarElementoContraSchema(assinado, "evCCeCTe",
-                                              Schemas() + "/evCCeCTe_v4.00.xsd", motivo))
+  EXPECT_TRUE(zv::ValidarElementoContraSchema(
+      assinado, "evCCeCTe", zvtest::PastaSchemas() + "/evCCeCTe_v4.00.xsd", motivo))
       << motivo;
 }
 
 TEST(AssinarDocumento, LineBreaksBetweenElementsDoNotInvalidateTheSignature) {
   // A correction file written with bare line feeds keeps them inside the event; the signed text
   // loses every line break, and the signature must still match what is sent.
-  std::string evento = Fixture("evento_cce_assinatura.xml");
+  std::string evento = zvtest::Fixture("evento_cce_assinatura.xml");
   evento = zv::SubstituirTodos(evento, "<infCorrecao>", "\n  <infCorrecao>\n    ");
   evento = zv::SubstituirTodos(evento, "</infCorrecao>", "\n  </infCorrecao>\r\n");
   const std::string assinado = Assinar(TVarianteAssinatura::vaGeral, evento);
@@ -164,7 +154,7 @@ TEST(AssinarDocumento, LineBreaksBetweenElementsDoNotInvalidateTheSignature) {
 
 TEST(AssinarDocumento, AlreadySignedTextIsSignedWithItsOwnTemplate) {
   const std::string primeiro =
-      Assinar(TVarianteAssinatura::vaCTe, Fixture("cte_assinatura.xml"), "empresa");
+      Assinar(TVarianteAssinatura::vaCTe, zvtest::Fixture("cte_assinatura.xml"), "empresa");
   const std::string segundo = Assinar(TVarianteAssinatura::vaCTe, primeiro, "filial");
   EXPECT_EQ(Ocorrencias(segundo, "<Signature xmlns="), 1u);
   // KeyInfo shows the certificate that signed last, and only it.
@@ -177,7 +167,7 @@ TEST(AssinarDocumento, AlreadySignedTextIsSignedWithItsOwnTemplate) {
 }
 
 TEST(AssinarDocumento, DeclarationOfTheOriginalIsKept) {
-  const std::string semDecl = zv::SubstituirTodos(Fixture("cte_assinatura.xml"),
+  const std::string semDecl = zv::SubstituirTodos(zvtest::Fixture("cte_assinatura.xml"),
                                                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "");
   EXPECT_EQ(Assinar(TVarianteAssinatura::vaCTe, semDecl).rfind("<CTe xmlns=", 0), 0u);
   const std::string outraDecl = "<?xml version='1.0' encoding='utf-8' standalone='yes'?>" + semDecl;
@@ -287,7 +277,8 @@ TEST(AssinarDocumento, TextThatDoesNotParseIsQuotedWhole) {
 TEST(AssinarDocumento, CertificateWithoutPrivateKeyCannotSign) {
   const zv::CertificadoPtr c = Certificado();
   const zv::TCertificado semChave(X509_dup(c->Certificado()), nullptr, {}, "teste");
-  EXPECT_EQ(MensagemAoAssinar(TVarianteAssinatura::vaCTe, Fixture("cte_assinatura.xml"), semChave),
+  EXPECT_EQ(MensagemAoAssinar(TVarianteAssinatura::vaCTe, zvtest::Fixture("cte_assinatura.xml"),
+                              semChave),
             "Erro ao criar a chave do CSP.");
 }
 
@@ -330,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(VerificarAssinatura, ChainAndEmbeddedCertificateModes) {
-  const std::string cte = Fixture("cte_assinatura.xml");
+  const std::string cte = zvtest::Fixture("cte_assinatura.xml");
   const std::string ca = zvtest::LerTexto(Pki().caBundle);
 
   // A certificate from outside the trusted CAs: the signature itself is right, the chain is not.
@@ -351,7 +342,8 @@ TEST(VerificarAssinatura, ChainAndEmbeddedCertificateModes) {
 }
 
 TEST(VerificarAssinatura, RefusesASecondElementWithTheSignedId) {
-  const std::string assinado = Assinar(TVarianteAssinatura::vaCTe, Fixture("cte_assinatura.xml"));
+  const std::string assinado =
+      Assinar(TVarianteAssinatura::vaCTe, zvtest::Fixture("cte_assinatura.xml"));
   // A copy of infCte with other values and the same Id, hidden in the supplementary group.
   const std::size_t ini = assinado.find("<infCte ");
   const std::size_t fim = assinado.find("</infCte>") + 9;

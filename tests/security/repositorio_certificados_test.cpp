@@ -11,6 +11,7 @@
 #include "platform/data_hora.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
+#include "security/apoio_seguranca.h"
 #include "security/localizar_certificado.h"
 #include "security/repositorio_pasta.h"
 #include "security/validade_certificado.h"
@@ -40,15 +41,6 @@ class Loja {
  private:
   zvtest::PastaTemporaria pasta_;
 };
-
-std::string MensagemDe(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const zv::Erro& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 // Sets (or clears, with nullopt) an environment variable for the life of the object.
 class VariavelAmbiente {
@@ -137,7 +129,8 @@ TEST(RepositorioPasta, WrongPasswordCorruptFileAndEmptyStoreAreToldApart) {
   {
     Loja loja{"empresa"};
     auto repo = loja.Repositorio("senha-errada-xyz");
-    const std::string m = MensagemDe([&] { zv::LocalizarCertificado("", "11222333000181", repo); });
+    const std::string m =
+        zvtest::MensagemDe([&] { zv::LocalizarCertificado("", "11222333000181", repo); });
     EXPECT_EQ(m, "Senha incorreta para o certificado digital: " + loja.Arquivo("empresa.pfx"));
   }
   {
@@ -146,7 +139,8 @@ TEST(RepositorioPasta, WrongPasswordCorruptFileAndEmptyStoreAreToldApart) {
     const std::string inteiro = zvtest::LerTexto(Pki().Pfx("filial"));
     zvtest::GravarTexto(loja.Arquivo("truncado.p12"), inteiro.substr(0, inteiro.size() / 2));
     auto repo = loja.Repositorio(Pki().senha);
-    const std::string m = MensagemDe([&] { zv::LocalizarCertificado("", "11222333000181", repo); });
+    const std::string m =
+        zvtest::MensagemDe([&] { zv::LocalizarCertificado("", "11222333000181", repo); });
     EXPECT_EQ(m,
               "Arquivo de certificado digital inválido ou corrompido: " + loja.Arquivo("lixo.pfx") +
                   "\r\n" + "Arquivo de certificado digital inválido ou corrompido: " +
@@ -156,12 +150,12 @@ TEST(RepositorioPasta, WrongPasswordCorruptFileAndEmptyStoreAreToldApart) {
     Loja loja{};
     zvtest::GravarTexto(loja.Arquivo("leiame.txt"), "not a certificate");
     auto repo = loja.Repositorio(Pki().senha);
-    EXPECT_EQ(MensagemDe([&] { zv::LocalizarCertificado("", "11222333000181", repo); }),
+    EXPECT_EQ(zvtest::MensagemDe([&] { zv::LocalizarCertificado("", "11222333000181", repo); }),
               "Nenhum certificado digital (.pfx, .p12) na pasta " + loja.Pasta());
   }
   {
     zv::TRepositorioPasta repo({"/nao/existe/certificados", "1234"});
-    EXPECT_EQ(MensagemDe([&] { zv::LocalizarCertificado("", "11222333000181", repo); }),
+    EXPECT_EQ(zvtest::MensagemDe([&] { zv::LocalizarCertificado("", "11222333000181", repo); }),
               "Pasta de certificados digitais não encontrada: /nao/existe/certificados");
   }
 }
@@ -203,7 +197,7 @@ TEST_P(LocalizarCertificadoTabela, FollowsSerialThenCnpjThenCompanyRoot) {
     const auto c = zv::LocalizarCertificado(serial, caso.cnpj, repo);
     EXPECT_EQ(c->NumeroSerie(), Pki().Serial(caso.esperado));
   } else {
-    EXPECT_EQ(MensagemDe([&] { zv::LocalizarCertificado(serial, caso.cnpj, repo); }),
+    EXPECT_EQ(zvtest::MensagemDe([&] { zv::LocalizarCertificado(serial, caso.cnpj, repo); }),
               "Certificado Digital nao encontrado!");
   }
 }
@@ -261,7 +255,7 @@ TEST(ResolverLocalRepositorio, SettingThenEnvironmentThenBesideTheProgram) {
   {
     VariavelAmbiente senha("ZEVUVAR_CERT_SENHA", std::nullopt);
     const std::string m =
-        MensagemDe([&] { zv::ResolverLocalRepositorio("", pasta.Arquivo("ausente.txt")); });
+        zvtest::MensagemDe([&] { zv::ResolverLocalRepositorio("", pasta.Arquivo("ausente.txt")); });
     EXPECT_EQ(m, "Não foi possível ler o arquivo de senha do certificado digital: " +
                      pasta.Arquivo("ausente.txt"));
   }
@@ -285,12 +279,13 @@ TEST(VerificarValidadeCertificado, GivesTheTwoResultTexts) {
   EXPECT_EQ(zv::MensagemValidadeCertificado(bom, zv::Agora()), "");
   EXPECT_NO_THROW(zv::VerificarValidadeCertificado(bom));
   // A run after the end of validity (the cached certificate outlived it).
-  EXPECT_EQ(MensagemDe([&] { zv::VerificarValidadeCertificado(bom, valido->ValidoAte() + 1); }),
-            "ERR-Certificado encontra-se expirado!");
+  EXPECT_EQ(
+      zvtest::MensagemDe([&] { zv::VerificarValidadeCertificado(bom, valido->ValidoAte() + 1); }),
+      "ERR-Certificado encontra-se expirado!");
   const zv::ProvedorCertificado falha = []() -> zv::CertificadoPtr {
     throw zv::Erro("Certificado Digital nao encontrado!");
   };
-  EXPECT_EQ(MensagemDe([&] { zv::VerificarValidadeCertificado(falha); }),
+  EXPECT_EQ(zvtest::MensagemDe([&] { zv::VerificarValidadeCertificado(falha); }),
             "ERR-Erro ao buscar a data de expiracao do certificado!");
   const zv::ProvedorCertificado nulo = [] { return zv::CertificadoPtr(); };
   EXPECT_EQ(zv::MensagemValidadeCertificado(nulo, zv::Agora()),

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "security/apoio_seguranca.h"
 #include "support/test_support.h"
 
 namespace {
@@ -67,7 +68,7 @@ class DescricaoGrupoCampoTeste : public ::testing::Test {
 }  // namespace
 
 TEST(DescricaoGrupoCampo, OfficialDescriptionsOfACorrectionItem) {
-  zv::TUtilSchema util(zvtest::PastaBin() + "/Schemas");
+  zv::TUtilSchema util(zvtest::PastaSchemas());
   const std::string mascaras = "cteTiposBasico*.xsd;cteModalRodoviario*.xsd";
   // "ide" is declared for several document types (GTV-e, simplified CT-e, CT-e, CT-e OS, in
   // this order); the last group of that name with the field in it gives the descriptions.

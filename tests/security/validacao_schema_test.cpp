@@ -8,19 +8,12 @@
 
 #include "platform/erro.h"
 #include "platform/texto.h"
+#include "security/apoio_seguranca.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Schemas() {
-  return zvtest::PastaBin() + "/Schemas";
-}
-
-std::string Fixture(const std::string& nome) {
-  return zvtest::LerTexto(zvtest::PastaFonte() + "/tests/fixtures/" + nome);
-}
 
 // The fixture with a stand-in signature (the schema checks its shape, not its value).
 std::string CTeComAssinaturaFicticia() {
@@ -35,16 +28,8 @@ std::string CTeComAssinaturaFicticia() {
       "<DigestValue>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</DigestValue></Reference></SignedInfo>"
       "<SignatureValue>AAAA</SignatureValue><KeyInfo><X509Data><X509Certificate>AAAA"
       "</X509Certificate></X509Data></KeyInfo></Signature>";
-  return zv::SubstituirTodos(Fixture("cte_assinatura.xml"), "</CTe>", assinatura + "</CTe>");
-}
-
-std::string Mensagem(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const zv::Erro& e) {
-    return e.what();
-  }
-  return "(no error)";
+  return zv::SubstituirTodos(zvtest::Fixture("cte_assinatura.xml"), "</CTe>",
+                             assinatura + "</CTe>");
 }
 
 }  // namespace
@@ -52,24 +37,25 @@ std::string Mensagem(const std::function<void()>& f) {
 TEST(ValidarContraSchema, ValidAndInvalidCTe) {
   const std::string valido = CTeComAssinaturaFicticia();
   std::string motivo = "x";
-  EXPECT_TRUE(zv::ValidarContraSchema(valido, motivo, Schemas())) << motivo;
+  EXPECT_TRUE(zv::ValidarContraSchema(valido, motivo, zvtest::PastaSchemas())) << motivo;
   EXPECT_EQ(motivo, "");
 
   // Two faults: each gives its own line of reasons.
   std::string invalido = zv::SubstituirTodos(valido, "<CFOP>5353</CFOP>", "<CFOP>53</CFOP>");
   invalido = zv::SubstituirTodos(invalido, "<natOp>PRESTACAO DE SERVICO DE TRANSPORTE</natOp>",
                                  "<natOp></natOp>");
-  EXPECT_FALSE(zv::ValidarContraSchema(invalido, motivo, Schemas()));
+  EXPECT_FALSE(zv::ValidarContraSchema(invalido, motivo, zvtest::PastaSchemas()));
   EXPECT_NE(motivo.find("{http://www.portalfiscal.inf.br/cte}CFOP"), std::string::npos) << motivo;
   EXPECT_NE(motivo.find("{http://www.portalfiscal.inf.br/cte}natOp"), std::string::npos) << motivo;
   EXPECT_NE(motivo.find("\r\n"), std::string::npos);
 
   // Unsigned: the schema requires the signature.
-  EXPECT_FALSE(zv::ValidarContraSchema(Fixture("cte_assinatura.xml"), motivo, Schemas()));
+  EXPECT_FALSE(zv::ValidarContraSchema(zvtest::Fixture("cte_assinatura.xml"), motivo,
+                                       zvtest::PastaSchemas()));
   EXPECT_NE(motivo.find("xmldsig#}Signature"), std::string::npos) << motivo;
 
   // Not XML at all: invalid with the parser's reason, no exception.
-  EXPECT_FALSE(zv::ValidarContraSchema("<CTe><infCte>", motivo, Schemas()));
+  EXPECT_FALSE(zv::ValidarContraSchema("<CTe><infCte>", motivo, zvtest::PastaSchemas()));
   EXPECT_FALSE(motivo.empty());
 }
 
@@ -80,58 +66,58 @@ TEST(ValidarContraSchema, ExternalEntitiesAreNotRead) {
                           pasta.Arquivo("segredo.txt") + "\">]>" +
                           zv::SubstituirTodos(CTeComAssinaturaFicticia(),
                                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "");
-  const std::string comEntidade =
-      zv::SubstituirTodos(xml, "<CFOP>5353</CFOP>", "<CFOP>&x;</CFOP>");
+  const std::string comEntidade = zv::SubstituirTodos(xml, "<CFOP>5353</CFOP>", "<CFOP>&x;</CFOP>");
   std::string motivo;
-  zv::ValidarContraSchema(comEntidade, motivo, Schemas());
+  zv::ValidarContraSchema(comEntidade, motivo, zvtest::PastaSchemas());
   EXPECT_EQ(motivo.find("SEGREDO-LOCAL"), std::string::npos) << motivo;
 }
 
 TEST(ValidarContraSchema, OlderSchemaFileWhenTheCurrentOneIsAbsent) {
   zvtest::PastaTemporaria pasta;
-  for (const auto& item : fs::directory_iterator(Schemas())) {
+  for (const auto& item : fs::directory_iterator(zvtest::PastaSchemas())) {
     if (item.path().filename() != "cte_v4.00.xsd") {
       fs::copy_file(item.path(), pasta.Arquivo(item.path().filename().string()));
     }
   }
-  EXPECT_EQ(Mensagem([&] {
+  EXPECT_EQ(zvtest::MensagemDe([&] {
               std::string motivo;
               zv::ValidarContraSchema(CTeComAssinaturaFicticia(), motivo, pasta.Caminho());
             }),
             "Schema não encontrado: " + pasta.Arquivo("cte_v3.00.xsd"));
 
   // Only the 3.00 file (here the current content under the old name) is there: it is used.
-  fs::copy_file(Schemas() + "/cte_v4.00.xsd", pasta.Arquivo("cte_v3.00.xsd"));
+  fs::copy_file(zvtest::PastaSchemas() + "/cte_v4.00.xsd", pasta.Arquivo("cte_v3.00.xsd"));
   std::string motivo;
   EXPECT_TRUE(zv::ValidarContraSchema(CTeComAssinaturaFicticia(), motivo, pasta.Caminho()))
       << motivo;
-  EXPECT_FALSE(zv::ValidarContraSchema(Fixture("cte_assinatura.xml"), motivo, pasta.Caminho()));
+  EXPECT_FALSE(
+      zv::ValidarContraSchema(zvtest::Fixture("cte_assinatura.xml"), motivo, pasta.Caminho()));
 }
 
 TEST(ValidarContraSchema, VoidingRequestUsesTheOlderVoidingSchema) {
-  EXPECT_EQ(Mensagem([&] {
+  EXPECT_EQ(zvtest::MensagemDe([&] {
               std::string motivo;
-              zv::ValidarContraSchema("<inutCTe/>", motivo, Schemas());
+              zv::ValidarContraSchema("<inutCTe/>", motivo, zvtest::PastaSchemas());
             }),
-            "Schema não encontrado: " + Schemas() + "/inutCte_v3.00.xsd");
+            "Schema não encontrado: " + zvtest::PastaSchemas() + "/inutCte_v3.00.xsd");
 }
 
 TEST(ValidarModalRodoviario, ChecksWhatTheMainSchemaLeavesOut) {
   const std::string valido = CTeComAssinaturaFicticia();
   std::string motivo = "x";
-  EXPECT_TRUE(zv::ValidarModalRodoviario(valido, motivo, Schemas())) << motivo;
+  EXPECT_TRUE(zv::ValidarModalRodoviario(valido, motivo, zvtest::PastaSchemas())) << motivo;
   EXPECT_EQ(motivo, "");
 
   const std::string rntrcRuim =
       zv::SubstituirTodos(valido, "<RNTRC>12345678</RNTRC>", "<RNTRC>ABC</RNTRC>");
-  EXPECT_TRUE(zv::ValidarContraSchema(rntrcRuim, motivo, Schemas())) << motivo;
-  EXPECT_FALSE(zv::ValidarModalRodoviario(rntrcRuim, motivo, Schemas()));
+  EXPECT_TRUE(zv::ValidarContraSchema(rntrcRuim, motivo, zvtest::PastaSchemas())) << motivo;
+  EXPECT_FALSE(zv::ValidarModalRodoviario(rntrcRuim, motivo, zvtest::PastaSchemas()));
   EXPECT_NE(motivo.find("RNTRC"), std::string::npos) << motivo;
 
   const std::string outroModal = zv::SubstituirTodos(valido, "<rodo><RNTRC>12345678</RNTRC></rodo>",
                                                      "<aereo><nMinu>1</nMinu></aereo>");
-  EXPECT_FALSE(zv::ValidarModalRodoviario(outroModal, motivo, Schemas()));
+  EXPECT_FALSE(zv::ValidarModalRodoviario(outroModal, motivo, zvtest::PastaSchemas()));
   EXPECT_EQ(motivo, "infModal não contém o grupo rodo");
 
-  EXPECT_TRUE(zv::ValidarModalRodoviario("<CTe><infCte/></CTe>", motivo, Schemas()));
+  EXPECT_TRUE(zv::ValidarModalRodoviario("<CTe><infCte/></CTe>", motivo, zvtest::PastaSchemas()));
 }
