@@ -1,0 +1,97 @@
+#include "printing/cte_report.h"
+
+#include "platform/arquivos.h"
+#include "platform/erro.h"
+#include "platform/texto.h"
+#include "printing/arquivos_pdf.h"
+#include "printing/copia_projeto.h"
+#include "printing/motor_relatorio.h"
+#include "printing/projeto_relatorio.h"
+#include "printing/qrcode.h"
+
+namespace zv {
+
+namespace {
+
+using Manipulador = void (TdmCTeReport::*)(TConexaoPersonalizada&);
+
+TConexaoPersonalizada::Manipulador Ligar(TdmCTeReport* modulo, Manipulador m) {
+  return [modulo, m](TConexaoPersonalizada& c) { (modulo->*m)(c); };
+}
+
+}  // namespace
+
+TdmCTeReport::TdmCTeReport()
+    : rvccCTe_ide("rvccCTe_ide"),
+      rvccCTe_emit("rvccCTe_emit"),
+      rvccCTe_rem("rvccCTe_rem"),
+      rvccCTe_dest("rvccCTe_dest"),
+      rvccCTe_infGlobalizado("rvccCTe_infGlobalizado"),
+      rvccCTe_rec_exp("rvccCTe_rec_exp"),
+      rvccCTe_tom("rvccCTe_tom"),
+      rvccCTe_infCarga("rvccCTe_infCarga"),
+      rvccCTe_CompsServico("rvccCTe_CompsServico"),
+      rvccCTe_infDocs("rvccCTe_infDocs") {
+  auto ligar = [this](TConexaoPersonalizada& c, Manipulador aoAbrir, Manipulador aoDeclarar,
+                      Manipulador aoLer) {
+    c.OnOpen = Ligar(this, aoAbrir);
+    c.OnGetCols = Ligar(this, aoDeclarar);
+    c.OnGetRow = Ligar(this, aoLer);
+  };
+  using M = TdmCTeReport;
+  ligar(rvccCTe_ide, &M::rvccCTe_ideOpen, &M::rvccCTe_ideGetCols, &M::rvccCTe_ideGetRow);
+  ligar(rvccCTe_emit, &M::rvccCTe_emitOpen, &M::rvccCTe_emitGetCols, &M::rvccCTe_emitGetRow);
+  ligar(rvccCTe_rem, &M::rvccCTe_emitOpen, &M::rvccCTe_remGetCols, &M::rvccCTe_remGetRow);
+  ligar(rvccCTe_dest, &M::rvccCTe_emitOpen, &M::rvccCTe_destGetCols, &M::rvccCTe_destGetRow);
+  ligar(rvccCTe_infGlobalizado, &M::rvccCTe_infGlobalizadoOpen, &M::rvccCTe_infGlobalizadoGetCols,
+        &M::rvccCTe_infGlobalizadoGetRow);
+  ligar(rvccCTe_rec_exp, &M::rvccCTe_rec_expOpen, &M::rvccCTe_rec_expGetCols,
+        &M::rvccCTe_rec_expGetRow);
+  ligar(rvccCTe_tom, &M::rvccCTe_tomOpen, &M::rvccCTe_destGetCols, &M::rvccCTe_tomGetRow);
+  ligar(rvccCTe_infCarga, &M::rvccCTe_infCargaOpen, &M::rvccCTe_infCargaGetCols,
+        &M::rvccCTe_infCargaGetRow);
+  ligar(rvccCTe_CompsServico, &M::rvccCTe_CompsServicoOpen, &M::rvccCTe_CompsServicoGetCols,
+        &M::rvccCTe_CompsServicoGetRow);
+  ligar(rvccCTe_infDocs, &M::rvccCTe_infDocsOpen, &M::rvccCTe_infDocsGetCols,
+        &M::rvccCTe_infDocsGetRow);
+  DataModuleCreate();
+}
+
+void TdmCTeReport::DataModuleCreate() {
+  ProtocoloCancelamento.clear();
+}
+
+TCTe& TdmCTeReport::DocumentoAtual() const {
+  TCTe* documento = DocumentoDACCe ? DocumentoDACCe : Documento;
+  if (!documento) throw Erro("Nenhum CT-e informado para a impressão");
+  return *documento;
+}
+
+TConexaoDados* TdmCTeReport::Conexao(std::string_view nome) {
+  for (TConexaoPersonalizada* c :
+       {&rvccCTe_ide, &rvccCTe_emit, &rvccCTe_rem, &rvccCTe_dest, &rvccCTe_infGlobalizado,
+        &rvccCTe_rec_exp, &rvccCTe_tom, &rvccCTe_infCarga, &rvccCTe_CompsServico, &rvccCTe_infDocs})
+    if (IguaisSemCaixa(c->Nome(), nome)) return c;
+  return nullptr;
+}
+
+TBitmap TdmCTeReport::GerarImagemQRCode(const std::string& texto) const {
+  return zv::GerarImagemQRCode(texto);
+}
+
+bool TdmCTeReport::ExecutarDACTe(const std::string& projeto, const std::string& pastaPdf,
+                                 const std::string& protocolo, const std::string& logotipo) {
+  TCTe& cte = DocumentoAtual();
+  ArquivoPDF = NomePdfDACTe(pastaPdf, cte.infCTe.ID);
+  Logotipo = logotipo;
+  // The protocol the report shows is the one given, whatever the document held.
+  cte.infProt.nProt = protocolo;
+  // The copy is removed when it goes out of scope, whatever happens below.
+  const TCopiaProjeto copia(projeto, cte.infCTe.ID);
+  const TProjetoRelatorio relatorio =
+      TProjetoRelatorio::DeTexto(LerArquivo(copia.Caminho()), projeto);
+  TMotorRelatorio::Executar(relatorio, "rDACTe", *this, ArquivoPDF);
+  return true;
+}
+
+}  // namespace zv

@@ -1,0 +1,97 @@
+#pragma once
+// The report data module of the printed CT-e (DACTE): it holds the data connections the report
+// project reads by name, fills them from the document it is given, and renders the report
+// "rDACTe" to a PDF with the report engine.
+#include <string>
+#include <string_view>
+
+#include "document/cte.h"
+#include "printing/bitmap.h"
+#include "printing/conexao_dados.h"
+
+namespace zv {
+
+class TdmCTeReport : public TFonteConexoes {
+ public:
+  TdmCTeReport();
+  TdmCTeReport(const TdmCTeReport&) = delete;
+  TdmCTeReport& operator=(const TdmCTeReport&) = delete;
+
+  // The document printed as DACTE, not owned. ExecutarDACTe writes the protocol into its
+  // infProt.nProt.
+  TCTe* Documento = nullptr;
+  // The corrected CT-e while a correction letter is printed, not owned; the connections read it
+  // instead of Documento when it is set.
+  TCTe* DocumentoDACCe = nullptr;
+  // Full name of the PDF written by the last execution.
+  std::string ArquivoPDF;
+  // Path of the issuer's logo image handed to the report.
+  std::string Logotipo;
+  // When not empty the DACTE is printed as cancelled; kept for later executions.
+  std::string ProtocoloCancelamento;
+
+  // Renders "rDACTe" of the project file for Documento into pastaPdf + key + ".pdf" (the folder
+  // used as a prefix exactly as given), from a private copy of the project removed afterwards.
+  // Errors of the project, the report or the connections raise zv::Erro.
+  bool ExecutarDACTe(const std::string& projeto, const std::string& pastaPdf,
+                     const std::string& protocolo, const std::string& logotipo);
+
+  // The bitmap of the QR code of a text.
+  TBitmap GerarImagemQRCode(const std::string& texto) const;
+
+  // The document every connection reads: DocumentoDACCe when set, else Documento.
+  TCTe& DocumentoAtual() const;
+
+  TConexaoDados* Conexao(std::string_view nome) override;
+
+  TConexaoPersonalizada rvccCTe_ide;
+  TConexaoPersonalizada rvccCTe_emit;
+  TConexaoPersonalizada rvccCTe_rem;
+  TConexaoPersonalizada rvccCTe_dest;
+  TConexaoPersonalizada rvccCTe_infGlobalizado;
+  TConexaoPersonalizada rvccCTe_rec_exp;
+  TConexaoPersonalizada rvccCTe_tom;
+  TConexaoPersonalizada rvccCTe_infCarga;
+  TConexaoPersonalizada rvccCTe_CompsServico;
+  TConexaoPersonalizada rvccCTe_infDocs;
+
+ private:
+  void DataModuleCreate();
+
+  // Identification.
+  void rvccCTe_ideOpen(TConexaoPersonalizada& c);
+  void rvccCTe_ideGetCols(TConexaoPersonalizada& c);
+  void rvccCTe_ideGetRow(TConexaoPersonalizada& c);
+  std::string BannerAmbiente() const;
+  std::string Observacoes() const;
+
+  // Parties.
+  void rvccCTe_emitOpen(TConexaoPersonalizada& c);
+  void rvccCTe_emitGetCols(TConexaoPersonalizada& c);
+  void rvccCTe_emitGetRow(TConexaoPersonalizada& c);
+  void rvccCTe_remGetCols(TConexaoPersonalizada& c);
+  void rvccCTe_remGetRow(TConexaoPersonalizada& c);
+  void rvccCTe_destGetCols(TConexaoPersonalizada& c);
+  void rvccCTe_destGetRow(TConexaoPersonalizada& c);
+  void rvccCTe_tomOpen(TConexaoPersonalizada& c);
+  void rvccCTe_tomGetRow(TConexaoPersonalizada& c);
+  void rvccCTe_rec_expOpen(TConexaoPersonalizada& c);
+  void rvccCTe_rec_expGetCols(TConexaoPersonalizada& c);
+  void rvccCTe_rec_expGetRow(TConexaoPersonalizada& c);
+
+  // Values, cargo and documents.
+  void rvccCTe_infGlobalizadoOpen(TConexaoPersonalizada& c);
+  void rvccCTe_infGlobalizadoGetCols(TConexaoPersonalizada& c);
+  void rvccCTe_infGlobalizadoGetRow(TConexaoPersonalizada& c);
+  void rvccCTe_infCargaOpen(TConexaoPersonalizada& c);
+  void rvccCTe_infCargaGetCols(TConexaoPersonalizada& c);
+  void rvccCTe_infCargaGetRow(TConexaoPersonalizada& c);
+  void rvccCTe_CompsServicoOpen(TConexaoPersonalizada& c);
+  void rvccCTe_CompsServicoGetCols(TConexaoPersonalizada& c);
+  void rvccCTe_CompsServicoGetRow(TConexaoPersonalizada& c);
+  void rvccCTe_infDocsOpen(TConexaoPersonalizada& c);
+  void rvccCTe_infDocsGetCols(TConexaoPersonalizada& c);
+  void rvccCTe_infDocsGetRow(TConexaoPersonalizada& c);
+};
+
+}  // namespace zv
