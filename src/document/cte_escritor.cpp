@@ -21,6 +21,22 @@ int ModeloComoInteiro(const std::string& modelo) {
   return TextoParaInteiroDef(modelo, 0);
 }
 
+// The payer's address in the shape of the others (its house number is xNum).
+TEndereco EnderecoDoTomador(const TEnderToma& t) {
+  TEndereco e;
+  e.xLgr = t.xLgr;
+  e.nro = t.xNum;
+  e.xCpl = t.xCpl;
+  e.xBairro = t.xBairro;
+  e.cMun = t.cMun;
+  e.xMun = t.xMun;
+  e.CEP = t.CEP;
+  e.UF = t.UF;
+  e.cPais = t.cPais;
+  e.xPais = t.xPais;
+  return e;
+}
+
 }  // namespace
 
 TCTeW::TCTeW(TCTe& cte) : CTe(cte) {
@@ -193,7 +209,7 @@ void TCTeW::GerarToma() {
   g.GravarCampo(tcTexto, "B35", "xFant", 1, 60, 0, toma.xFant, "Nome de Fantasia");
   g.GravarCampo(tcTexto, "44", "fone", 1, 10, 0, SomenteDigitos(toma.fone), "Telefone");
   GerarEndereco(
-      Endereco(toma.EnderToma),
+      EnderecoDoTomador(toma.EnderToma),
       {"enderToma", "B36", {"B37", "B38", "B39", "B40", "B41", "B42", "B43", "B44", "B45", "B46"}},
       false);
   g.GravarGrupo("/toma4");

@@ -45,20 +45,6 @@ class TCTeW {
   bool GerarXml(bool conferirDV = false);
 
  private:
-  // A party address with the fields every address group shares.
-  struct Endereco {
-    explicit Endereco(const TEndereco& e);
-    explicit Endereco(const TEnderEmit& e);
-    explicit Endereco(const TEnderToma& e);
-    std::string xLgr, nro, xCpl, xBairro;
-    int cMun = 0;
-    std::string xMun;
-    int CEP = 0;
-    std::string UF;
-    int cPais = 0;
-    std::string xPais;
-    std::string fone;  // issuer only
-  };
   // Group tag, group ID and the IDs of xLgr, nro, xCpl, xBairro, cMun, xMun, CEP, UF, cPais, xPais
   // (for the issuer: fone in place of cPais, nothing for xPais).
   struct IdsEndereco {
@@ -74,10 +60,19 @@ class TCTeW {
   void GerarEntrega(const TEntrega& entrega);
   void GerarEmit();
   void GerarRem();
+  // Group tag and ID, then the IDs of CNPJ, CPF, IE, xNome, fone, email and the address.
+  struct IdsParte {
+    std::string_view grupo, idGrupo, idCNPJ, idCPF, idIE, idxNome, idFone, idEmail;
+    IdsEndereco endereco;
+  };
+  template <class Parte>
+  void GerarExpedReceb(const Parte& p, const TEndereco& endereco, const IdsParte& ids);
   void GerarExped();
   void GerarReceb();
   void GerarDest();
-  void GerarEndereco(const Endereco& e, const IdsEndereco& ids, bool emitente);
+  // The issuer's address is always Brazilian and carries its telephone instead of the country.
+  void GerarEndereco(const TEndereco& e, const IdsEndereco& ids, bool emitente,
+                     std::string_view fone = "");
   std::string NomeMunicipio(int codigo, const std::string& uf, const std::string& nome) const;
   void GerarVPrest();
   void GerarImp();

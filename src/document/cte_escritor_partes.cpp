@@ -18,35 +18,6 @@ constexpr std::string_view kConteudoInvalido = "Conteúdo inválido";
 
 }  // namespace
 
-TCTeW::Endereco::Endereco(const TEndereco& e)
-    : xLgr(e.xLgr),
-      nro(e.nro),
-      xCpl(e.xCpl),
-      xBairro(e.xBairro),
-      cMun(e.cMun),
-      xMun(e.xMun),
-      CEP(e.CEP),
-      UF(e.UF),
-      cPais(e.cPais),
-      xPais(e.xPais) {}
-
-TCTeW::Endereco::Endereco(const TEnderEmit& e) : Endereco(static_cast<const TEndereco&>(e)) {
-  fone = e.fone;
-}
-
-// The payer's address names the house number xNum.
-TCTeW::Endereco::Endereco(const TEnderToma& e)
-    : xLgr(e.xLgr),
-      nro(e.xNum),
-      xCpl(e.xCpl),
-      xBairro(e.xBairro),
-      cMun(e.cMun),
-      xMun(e.xMun),
-      CEP(e.CEP),
-      UF(e.UF),
-      cPais(e.cPais),
-      xPais(e.xPais) {}
-
 // The first line of the state's municipality file that holds the code, without the code.
 std::string TCTeW::NomeMunicipio(int codigo, const std::string& uf, const std::string& nome) const {
   if (!Opcoes.NormatizarMunicipios || codigo == kMunicipioExterior) return nome;
@@ -68,7 +39,8 @@ std::string TCTeW::NomeMunicipio(int codigo, const std::string& uf, const std::s
   return nome;
 }
 
-void TCTeW::GerarEndereco(const Endereco& e, const IdsEndereco& ids, bool emitente) {
+void TCTeW::GerarEndereco(const TEndereco& e, const IdsEndereco& ids, bool emitente,
+                          std::string_view fone) {
   TGerador& g = Gerador;
   const bool brasil = emitente || e.cPais == kPaisBrasil;
   const int cMun = brasil ? e.cMun : kMunicipioExterior;
@@ -89,7 +61,7 @@ void TCTeW::GerarEndereco(const Endereco& e, const IdsEndereco& ids, bool emiten
   g.GravarCampo(tcTexto, ids.ids[7], "UF", 2, 2, 1, UF, "Sigla da UF");
   if (!ValidarUF(UF)) g.IncluirAlerta(ids.ids[7], "UF", kConteudoInvalido, "Sigla da UF");
   if (emitente) {
-    g.GravarCampo(tcTexto, ids.ids[8], "fone", 1, 10, 0, SomenteDigitos(e.fone), "Telefone");
+    g.GravarCampo(tcTexto, ids.ids[8], "fone", 1, 10, 0, SomenteDigitos(fone), "Telefone");
   } else {
     g.GravarCampo(tcInteiro, ids.ids[8], "cPais", 4, 4, 0, e.cPais, "Código do País");
     g.GravarCampo(tcTexto, ids.ids[9], "xPais", 1, 60, 0, e.xPais, "Nome do País");
@@ -189,8 +161,9 @@ void TCTeW::GerarEmit() {
   g.GravarCampo(tcTexto, "D04", "xNome", 1, 60, 1, emit.xNome, "Razão Social ou Nome");
   g.GravarCampo(tcTexto, "D05", "xFant", 1, 60, 0, emit.xFant, "Nome de Fantasia");
   GerarEndereco(
-      Endereco(emit.EnderEmit),
-      {"enderEmit", "D06", {"D07", "D08", "D09", "D10", "D11", "D12", "D13", "D14", "D17"}}, true);
+      emit.EnderEmit,
+      {"enderEmit", "D06", {"D07", "D08", "D09", "D10", "D11", "D12", "D13", "D14", "D17"}}, true,
+      emit.EnderEmit.fone);
   // CRT is required in layout 4.00: a regime never given is written empty, with its alert.
   if (emit.CRT < 0)
     g.GravarCampo(tcTexto, "D05.1", "CRT", 1, 1, 1, "", "Codigo do Regime Tributario");
@@ -210,45 +183,57 @@ void TCTeW::GerarRem() {
   g.GravarCampo(tcTexto, "E06", "xFant", 1, 60, 0, rem.xFant, "Nome de Fantasia");
   g.GravarCampo(tcTexto, "E06", "fone", 7, 12, 0, SomenteDigitos(rem.fone), "Telefone");
   GerarEndereco(
-      Endereco(rem.EnderReme),
+      rem.EnderReme,
       {"enderReme", "E07", {"E08", "E09", "E10", "E11", "E12", "E13", "E14", "E15", "E16", "E17"}},
       false);
   g.GravarCampo(tcTexto, "E06", "email", 1, 60, 0, rem.email, "Email");
   g.GravarGrupo("/rem");
 }
 
+// Shipper and receiver share one layout; only their IDs differ.
+template <class Parte>
+void TCTeW::GerarExpedReceb(const Parte& p, const TEndereco& endereco, const IdsParte& ids) {
+  TGerador& g = Gerador;
+  g.GravarGrupo(ids.grupo, ids.idGrupo);
+  g.GravarCNPJCPF(ids.idCNPJ, ids.idCPF, kPaisBrasil, p.CNPJCPF);
+  g.GravarCampo(tcTexto, ids.idIE, "IE", 2, 14, 0, p.IE, "Inscrição Estadual");
+  g.GravarCampo(tcTexto, ids.idxNome, "xNome", 1, 60, 1, p.xNome, "Razão Social ou Nome");
+  g.GravarCampo(tcTexto, ids.idFone, "fone", 1, 10, 0, SomenteDigitos(p.fone), "Telefone");
+  GerarEndereco(endereco, ids.endereco, false);
+  g.GravarCampo(tcTexto, ids.idEmail, "email", 1, 60, 0, p.email, "Email");
+  g.GravarGrupo("/" + std::string(ids.grupo));
+}
+
 void TCTeW::GerarExped() {
   if (!CTe.Exped) return;
-  TGerador& g = Gerador;
-  const TExped& p = *CTe.Exped;
-  g.GravarGrupo("exped", "F01");
-  g.GravarCNPJCPF("F02", "F03", kPaisBrasil, p.CNPJCPF);
-  g.GravarCampo(tcTexto, "F04", "IE", 2, 14, 0, p.IE, "Inscrição Estadual");
-  g.GravarCampo(tcTexto, "F05", "xNome", 1, 60, 1, p.xNome, "Razão Social ou Nome");
-  g.GravarCampo(tcTexto, "F06", "fone", 1, 10, 0, SomenteDigitos(p.fone), "Telefone");
-  GerarEndereco(
-      Endereco(p.EnderExped),
-      {"enderExped", "F07", {"F08", "F09", "F10", "F11", "F12", "F13", "F14", "F15", "F16", "F17"}},
-      false);
-  g.GravarCampo(tcTexto, "E06", "email", 1, 60, 0, p.email, "Email");
-  g.GravarGrupo("/exped");
+  GerarExpedReceb(*CTe.Exped, CTe.Exped->EnderExped,
+                  {"exped",
+                   "F01",
+                   "F02",
+                   "F03",
+                   "F04",
+                   "F05",
+                   "F06",
+                   "E06",
+                   {"enderExped",
+                    "F07",
+                    {"F08", "F09", "F10", "F11", "F12", "F13", "F14", "F15", "F16", "F17"}}});
 }
 
 void TCTeW::GerarReceb() {
   if (!CTe.Receb || (Trim(CTe.Receb->CNPJCPF).empty() && Trim(CTe.Receb->xNome).empty())) return;
-  TGerador& g = Gerador;
-  const TReceb& p = *CTe.Receb;
-  g.GravarGrupo("receb", "G01");
-  g.GravarCNPJCPF("G02", "G03", kPaisBrasil, p.CNPJCPF);
-  g.GravarCampo(tcTexto, "G04", "IE", 2, 14, 0, p.IE, "Inscrição Estadual");
-  g.GravarCampo(tcTexto, "G05", "xNome", 1, 60, 1, p.xNome, "Razão Social ou Nome");
-  g.GravarCampo(tcTexto, "G06", "fone", 1, 10, 0, SomenteDigitos(p.fone), "Telefone");
-  GerarEndereco(
-      Endereco(p.EnderReceb),
-      {"enderReceb", "G07", {"G08", "G09", "G10", "G11", "G12", "G13", "G14", "G15", "G16", "G17"}},
-      false);
-  g.GravarCampo(tcTexto, "G06", "email", 1, 60, 0, p.email, "Email");
-  g.GravarGrupo("/receb");
+  GerarExpedReceb(*CTe.Receb, CTe.Receb->EnderReceb,
+                  {"receb",
+                   "G01",
+                   "G02",
+                   "G03",
+                   "G04",
+                   "G05",
+                   "G06",
+                   "G06",
+                   {"enderReceb",
+                    "G07",
+                    {"G08", "G09", "G10", "G11", "G12", "G13", "G14", "G15", "G16", "G17"}}});
 }
 
 void TCTeW::GerarDest() {
@@ -265,7 +250,7 @@ void TCTeW::GerarDest() {
   if (Opcoes.ValidarInscricoes && !Trim(d.ISUF).empty() && !ValidarSuframa(d.ISUF))
     g.IncluirAlerta("H07", "ISUF", kConteudoInvalido, "Inscrição na SUFRAMA");
   GerarEndereco(
-      Endereco(d.EnderDest),
+      d.EnderDest,
       {"enderDest", "H08", {"H09", "H10", "H11", "H12", "H13", "H14", "H15", "H16", "H17", "H18"}},
       false);
   // The delivery place (locEnt) no longer exists in layout 4.00; the model keeps it for the

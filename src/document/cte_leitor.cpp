@@ -246,23 +246,28 @@ void TCTeR::LerRem() {
   if (Grupo(2, "locColeta")) LerLocal(Leitor, rem.locColeta);
 }
 
+namespace {
+
+template <class Parte>
+void LerExpedidorOuRecebedor(const TLeitor& leitor, Parte& parte) {
+  parte.CNPJCPF = leitor.LerCNPJCPF();
+  parte.IE = leitor.LerCampo(tcTexto, "IE").Texto();
+  parte.xNome = leitor.LerCampo(tcTexto, "xNome").Texto();
+  parte.fone = leitor.LerCampo(tcDigitos, "fone").Texto();
+  parte.email = leitor.LerCampo(tcTexto, "email").Texto();
+}
+
+}  // namespace
+
 void TCTeR::LerExpedReceb() {
   if (Grupo(1, "exped")) {
     TExped& exped = Criar(CTe.Exped);
-    exped.CNPJCPF = Leitor.LerCNPJCPF();
-    exped.IE = Texto("IE");
-    exped.xNome = Texto("xNome");
-    exped.fone = Leitor.LerCampo(tcDigitos, "fone").Texto();
-    exped.email = Texto("email");
+    LerExpedidorOuRecebedor(Leitor, exped);
     if (Grupo(2, "enderExped")) LerEndereco(exped.EnderExped, exped.EnderExped.nro);
   }
   if (Grupo(1, "receb")) {
     TReceb& receb = Criar(CTe.Receb);
-    receb.CNPJCPF = Leitor.LerCNPJCPF();
-    receb.IE = Texto("IE");
-    receb.xNome = Texto("xNome");
-    receb.fone = Leitor.LerCampo(tcDigitos, "fone").Texto();
-    receb.email = Texto("email");
+    LerExpedidorOuRecebedor(Leitor, receb);
     if (Grupo(2, "enderReceb")) LerEndereco(receb.EnderReceb, receb.EnderReceb.nro);
   }
 }
