@@ -67,11 +67,7 @@ bool TGeralConf::SalvarArquivoXml(const std::string& nome, const std::string& te
   try {
     ForcarPastas(PathSalvarXML);
     const std::string caminho = PathSalvarXML + SeparadorPasta() + nome;
-    if (ArquivoExiste(caminho)) {
-      const std::string aparte =
-          TrocarExtensao(caminho, "") + FormatarDataHora("yyyymmdd-hhnnss", Agora()) + ".xml";
-      if (!RenomearArquivo(caminho, aparte)) throw Erro("Cannot rename \"" + caminho + "\"");
-    }
+    AfastarArquivoExistente(caminho, ".xml");
     GravarTextoEmLinhas(caminho, texto);
   } catch (const std::exception& e) {
     throw Erro(std::string("Erro ao salvar .") + e.what());

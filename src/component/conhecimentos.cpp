@@ -82,8 +82,10 @@ void TConhecimentos::Validar() {
     std::string motivo;
     // The CT-e schema leaves the modal's content unchecked; the authority checks it against the
     // road modal's own schema, so it is checked here too before anything is sent.
+    const bool rodoviario = item->CTe.Ide.modal == mdRodoviario;
     const bool valido = ValidarContraSchema(item->CTe.XMLAssinado, motivo) &&
-                        ValidarModalRodoviario(item->CTe.XMLAssinado, motivo, PastaSchemasPadrao());
+                        (!rodoviario || ValidarModalRodoviario(item->CTe.XMLAssinado, motivo,
+                                                               PastaSchemasPadrao()));
     if (!valido)
       throw Erro("Falha na validação dos dados do conhecimento " +
                  std::to_string(item->CTe.Ide.nCT) + "\r\n" + item->Alertas + motivo);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/data_hora.h"
 #include "platform/erro.h"
 
 namespace fs = std::filesystem;
@@ -116,6 +117,16 @@ std::string ComQuebrasCRLF(std::string_view texto) {
   }
   if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0) out += "\r\n";
   return out;
+}
+
+void AfastarArquivoExistente(const std::string& caminho, const std::string& extensao) {
+  if (!ArquivoExiste(caminho)) return;
+  const std::string base =
+      TrocarExtensao(caminho, "") + FormatarDataHora("yyyymmdd-hhnnss", Agora());
+  std::string destino = base + extensao;
+  // Two runs within the same second must not overwrite the first one's copy either.
+  for (int n = 1; ArquivoExiste(destino); ++n) destino = base + "-" + std::to_string(n) + extensao;
+  if (!RenomearArquivo(caminho, destino)) throw Erro("Cannot rename \"" + caminho + "\"");
 }
 
 std::string CaminhoDoExecutavel() {

@@ -29,6 +29,11 @@ void GravarArquivo(const std::string& caminho, std::string_view conteudo);
 // the program are written.
 std::string ComQuebrasCRLF(std::string_view texto);
 
+// When the file exists, renames it to its name without extension + the local time as
+// "YYYYMMDD-HHMMSS" + `extensao`, so that a new file of the same name never overwrites it.
+// Raises when it cannot be moved.
+void AfastarArquivoExistente(const std::string& caminho, const std::string& extensao);
+
 // The running executable's full path and its folder (with a final separator).
 std::string CaminhoDoExecutavel();
 std::string PastaDoExecutavel();
