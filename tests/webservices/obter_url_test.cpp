@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "document/tabela_hosts.h"
 #include "platform/arquivo_ini.h"
 
@@ -34,13 +36,16 @@ struct CasoURL {
   const char* esperado;
 };
 
+void PrintTo(const CasoURL& c, std::ostream* os) {
+  *os << "UF " << c.uf << ", ambiente " << c.ambiente << ", forma " << c.forma << ", servico "
+      << c.servico;
+}
+
 class ObterURLTabela : public ::testing::TestWithParam<CasoURL> {};
 
 TEST_P(ObterURLTabela, EnderecoDoAutorizador) {
   const CasoURL& c = GetParam();
-  EXPECT_EQ(ObterURL(HostsDeTeste(), c.uf, c.ambiente, c.forma, c.servico), c.esperado)
-      << "UF " << c.uf << " ambiente " << c.ambiente << " forma " << c.forma << " servico "
-      << c.servico;
+  EXPECT_EQ(ObterURL(HostsDeTeste(), c.uf, c.ambiente, c.forma, c.servico), c.esperado);
 }
 
 INSTANTIATE_TEST_SUITE_P(
