@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "cte_xml_apoio.h"
@@ -199,7 +200,7 @@ TEST(CTeAmostraManual, ReescritaAceitaPeloSchema) {
   auto cte = LerArquivo(Amostra("cte_manual_acentos.xml"));
   TCTeW w(*cte);
   w.Opcoes.GerarTagAssinatura = taNunca;  // signed anew below
-  EXPECT_TRUE(w.GerarXml(true));  // the file's check digit is right
+  EXPECT_TRUE(w.GerarXml(true));          // the file's check digit is right
   const std::string xml = w.Gerador.ArquivoFormatoXML;
   EXPECT_EQ(cte->infCTe.ID, "CTe35240611444777000161570010000045671876543214");
   EXPECT_TRUE(xml.find("<natOp>PRESTACAO DE SERVICO DE TRANSPORTE</natOp>") != std::string::npos);
@@ -312,6 +313,28 @@ INSTANTIATE_TEST_SUITE_P(Arquivos, CTeArquivoReal, testing::ValuesIn(kArquivosRe
                          [](const auto& info) {
                            return "arquivo_" + std::string(info.param.nome).substr(0, 2);
                          });
+
+// Every file of the folder, events and answers included, reads; an answer without any Id gives
+// the identifier message, nothing else fails.
+TEST(CTeArquivoReal, TodosOsArquivosDaPastaLidosOuSemIdentificador) {
+  int lidos = 0, semId = 0;
+  for (const auto& entrada :
+       std::filesystem::directory_iterator(zvtest::PastaShared() + "/fixtures/real-world")) {
+    if (entrada.path().extension() != ".xml") continue;
+    TCTe cte;
+    TCTeR leitor(cte);
+    leitor.Leitor.AbrirArquivo(entrada.path().string());
+    try {
+      leitor.LerXml();
+      ++lidos;
+    } catch (const Erro& e) {
+      EXPECT_STREQ(e.what(), "Não encontrei inicio do URI: Id=") << entrada.path();
+      ++semId;
+    }
+  }
+  EXPECT_GE(lidos, 9);
+  EXPECT_EQ(semId, 1);  // the event answer
+}
 
 TEST(CTeArquivoReal, LeiauteAntigoComSeguroVeiculoEMotorista) {
   auto cte = LerArquivo(zvtest::PastaShared() +
