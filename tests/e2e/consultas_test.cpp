@@ -1,0 +1,88 @@
+// The query commands run as a calling system runs them, against the simulator.
+#include <gtest/gtest.h>
+
+#include "document/chave_acesso.h"
+#include "e2e/instancia_sefaz.h"
+
+using zvtest::InstanciaSefaz;
+using zvtest::PastaTemporaria;
+using zvtest::SimuladorSefaz;
+
+TEST(Consultas, StatusEmOperacaoEArquivosDeTroca) {
+  PastaTemporaria dados;
+  SimuladorSefaz sefaz(dados.Caminho());
+  InstanciaSefaz inst(sefaz);
+  inst.Rodar({"/status"});
+  EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()), "107-Serviço em Operação");
+  EXPECT_NE(inst.Log().find("107-Serviço em Operação"), std::string::npos);
+  bool pedido = false;
+  for (const auto& e : std::filesystem::directory_iterator(inst.Arquivo("xml")))
+    if (e.path().filename().string().find("-ped-sta.xml") != std::string::npos) pedido = true;
+  EXPECT_TRUE(pedido);
+}
+
+TEST(Consultas, StatusForaDeOperacaoEFalhaDoServico) {
+  struct Caso {
+    std::string falha, mensagem;
+  } casos[] = {
+      {"status:rejeitar=108", "Nao foi possivel fazer a consulta do servico"},
+      {"status:http500", ""},
+  };
+  for (const auto& c : casos) {
+    PastaTemporaria dados;
+    SimuladorSefaz sefaz(dados.Caminho(), {c.falha});
+    InstanciaSefaz inst(sefaz);
+    inst.Rodar({"/STATUS"});
+    const std::string msg = InstanciaSefaz::Mensagem(inst.Resultado());
+    if (!c.mensagem.empty()) {
+      EXPECT_EQ(msg, c.mensagem) << c.falha;
+    }
+    EXPECT_NE(msg.substr(0, 3), "107") << c.falha;
+    // Errors go to both the result file and the log.
+    EXPECT_NE(inst.Log().find(msg.substr(0, 40)), std::string::npos) << c.falha;
+  }
+}
+
+TEST(Consultas, CadastroPorTamanhoDoDocumento) {
+  PastaTemporaria dados;
+  SimuladorSefaz sefaz(dados.Caminho());
+  InstanciaSefaz inst(sefaz);
+  inst.Rodar({"/CONSULTARCADASTRO", "SP", "1122233300018"});
+  EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()),
+            "Numero de digitos do documento incorreto!");
+  inst.Rodar({"/CONSULTARCADASTRO", "SP", "11.222.333/0001-81"});
+  EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()),
+            "Numero de digitos do documento incorreto!");
+  // The registry is asked of the configured state's authority; SP offers none.
+  inst.Rodar({"/CONSULTARCADASTRO", "SP", "11222333000181"});
+  EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()).substr(0, 15), "Nenhum endereço");
+  InstanciaSefaz rs(sefaz, "", "RS");
+  rs.Rodar({"/CONSULTARCADASTRO", "RS", "11222333000181"});
+  const std::string linha = rs.Resultado();
+  EXPECT_EQ(InstanciaSefaz::Coluna(linha, 22, 15), "CONSULTARCADAST");
+  EXPECT_EQ(InstanciaSefaz::Mensagem(linha).substr(0, 4), "259-") << linha;
+  rs.Rodar({"/CONSULTARCADASTRO", "RS", "52998224725"});
+  EXPECT_EQ(InstanciaSefaz::Mensagem(rs.Resultado()).substr(0, 4), "264-") << rs.Resultado();
+}
+
+TEST(Consultas, SituacaoDeChaveDesconhecidaECurta) {
+  PastaTemporaria dados;
+  SimuladorSefaz sefaz(dados.Caminho());
+  InstanciaSefaz inst(sefaz);
+  std::string chave = "3526121122233300018157001000000001100000001";
+  int dv = 0;
+  ASSERT_TRUE(zv::CalcularDVChave(dv, chave));
+  chave += std::to_string(dv);
+  inst.Rodar({"/CONSULTARCT", chave});
+  std::string linha = inst.Resultado();
+  EXPECT_EQ(InstanciaSefaz::Chave(linha), chave);
+  EXPECT_EQ(InstanciaSefaz::Mensagem(linha).substr(0, 4), "217-") << linha;
+  // A short key is sent as it is; the authority answers.
+  inst.Rodar({"/CONSULTARCT", "3526"});
+  linha = inst.Resultado();
+  EXPECT_EQ(InstanciaSefaz::Chave(linha), "3526");
+  EXPECT_EQ(InstanciaSefaz::Mensagem(linha).substr(0, 4), "215-") << linha;
+  // A key can never place the exchange files outside their folder.
+  inst.Rodar({"/CONSULTARCT", "../../x"});
+  EXPECT_FALSE(std::filesystem::exists(inst.Arquivo("x-ped-sit.xml")));
+}
