@@ -55,7 +55,7 @@ TEST(Consultas, CadastroPorTamanhoDoDocumento) {
             "Numero de digitos do documento incorreto!");
   // The registry is asked of the configured state's authority; SP offers none.
   inst.Rodar({"/CONSULTARCADASTRO", "SP", "11222333000181"});
-  EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()).substr(0, 15), "Nenhum endereço");
+  EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()).substr(0, 16), "Nenhum endereço");
   InstanciaSefaz rs(sefaz, "", "RS");
   rs.Rodar({"/CONSULTARCADASTRO", "RS", "11222333000181"});
   const std::string linha = rs.Resultado();
