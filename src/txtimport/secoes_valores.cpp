@@ -21,23 +21,25 @@ void LerComp(TDocumentoTXT& d, const TCamposTXT& c) {
   comp.vComp = c.Valor(2, "vPrest.Comp.vComp conteudo invalido");
 }
 
-// The CT-e carries one tax situation: each ICMS line selects its own, so the last one decides.
-TICMS& Situacao(TDocumentoTXT& d, TpcnCSTIcms situacao) {
-  d.CTe.Imp.ICMS.SituTrib = situacao;
-  return d.CTe.Imp.ICMS;
+// The CT-e carries one tax situation: each ICMS line selects its own, so the last one decides;
+// the group keeps its code.
+template <class TGrupo>
+TGrupo& Situacao(TDocumentoTXT& d, TpcnCSTIcms situacao, TGrupo TICMS::*grupo) {
+  TICMS& icms = d.CTe.Imp.ICMS;
+  icms.SituTrib = situacao;
+  (icms.*grupo).CST = situacao;
+  return icms.*grupo;
 }
 
 void LerICMS00(TDocumentoTXT& d, const TCamposTXT& c) {
-  TCST00& g = Situacao(d, cst00).CST00;
-  g.CST = cst00;
+  TCST00& g = Situacao(d, cst00, &TICMS::CST00);
   g.vBC = c.Valor(1, "imp.ICMS.CST00.vBC");
   g.pICMS = c.Valor(2, "imp.ICMS.CST00.pICMS");
   g.vICMS = c.Valor(3, "imp.ICMS.CST00.vICMS");
 }
 
 void LerICMS20(TDocumentoTXT& d, const TCamposTXT& c) {
-  TCST20& g = Situacao(d, cst20).CST20;
-  g.CST = cst20;
+  TCST20& g = Situacao(d, cst20, &TICMS::CST20);
   g.pRedBC = c.Valor(1, "imp.ICMS.CST20.pRedBC");
   g.vBC = c.Valor(2, "imp.ICMS.CST20.vBC");
   g.pICMS = c.Valor(3, "imp.ICMS.CST20.pICMS");
@@ -47,12 +49,11 @@ void LerICMS20(TDocumentoTXT& d, const TCamposTXT& c) {
 void LerICMS45(TDocumentoTXT& d, const TCamposTXT& c) {
   TpcnCSTIcms cst = cst40;
   c.Codigo(1, cst, {{40, cst40}, {41, cst41}, {51, cst51}}, "imp.ICMS.CST45.CST conteudo invalido");
-  Situacao(d, cst).CST45.CST = cst;
+  Situacao(d, cst, &TICMS::CST45);
 }
 
 void LerICMS60(TDocumentoTXT& d, const TCamposTXT& c) {
-  TCST60& g = Situacao(d, cst60).CST60;
-  g.CST = cst60;
+  TCST60& g = Situacao(d, cst60, &TICMS::CST60);
   c.ValorSeNaoBranco(1, g.vBCSTRet, "imp.ICMS.CST60.vBCSTRet");
   g.vICMSSTRet = c.Valor(2, "imp.ICMS.CST60.vICMSSTRet");
   g.pICMSSTRet = c.Valor(3, "imp.ICMS.CST60.pICMSSTRet");
@@ -60,8 +61,7 @@ void LerICMS60(TDocumentoTXT& d, const TCamposTXT& c) {
 }
 
 void LerICMS90(TDocumentoTXT& d, const TCamposTXT& c) {
-  TCST90& g = Situacao(d, cst90).CST90;
-  g.CST = cst90;
+  TCST90& g = Situacao(d, cst90, &TICMS::CST90);
   c.ValorSeNaoBranco(1, g.pRedBC, "imp.ICMS.CST90.pRedBC");
   g.vBC = c.Valor(2, "imp.ICMS.CST90.vBC");
   g.pICMS = c.Valor(3, "imp.ICMS.CST90.pICMS");
@@ -70,8 +70,7 @@ void LerICMS90(TDocumentoTXT& d, const TCamposTXT& c) {
 }
 
 void LerICMSOutraUF(TDocumentoTXT& d, const TCamposTXT& c) {
-  TICMSOutraUF& g = Situacao(d, cst90OutraUF).ICMSOutraUF;
-  g.CST = cst90OutraUF;
+  TICMSOutraUF& g = Situacao(d, cst90OutraUF, &TICMS::ICMSOutraUF);
   g.pRedBCOutraUF = Moeda();
   c.ValorOpcional(1, g.pRedBCOutraUF);
   g.vBCOutraUF = c.Valor(2, "imp.ICMS.ICMSOUTRAUF.vBCOutraUF");
@@ -80,7 +79,9 @@ void LerICMSOutraUF(TDocumentoTXT& d, const TCamposTXT& c) {
 }
 
 void LerICMSSN(TDocumentoTXT& d, const TCamposTXT&) {
-  Situacao(d, cstIndSN).ICMSSN.indSN = 1;
+  TICMS& icms = d.CTe.Imp.ICMS;
+  icms.SituTrib = cstIndSN;
+  icms.ICMSSN.indSN = 1;
 }
 
 void LerImp(TDocumentoTXT& d, const TCamposTXT& c) {
