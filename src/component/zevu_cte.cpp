@@ -23,13 +23,14 @@ bool TZevuCTe::Enviar(int lote) {
   }
   const bool enviado = WebServices->Enviar(lote);
   TCTeRecepcao& recepcao = *WebServices->Recepcao;
-  // A duplicate's protocol comes from the situation query, not from the reception's answer.
-  const bool duplicidade = recepcao.RetEnvCTe && recepcao.RetEnvCTe->cStat == 204;
+  TCteRetRecepcao& retorno = *WebServices->RetRecepcao;
   for (int i = 0; i < Conhecimentos.Count(); ++i) {
     Conhecimento& item = Conhecimentos.Items(i);
     if (!item.Confirmada()) continue;
-    if (duplicidade || !recepcao.RetEnvCTe)
-      recepcao.ResultadoDaConsulta(WebServices->Consulta.get());
+    if (!recepcao.RetEnvCTe) recepcao.ResultadoDaConsulta(nullptr);
+    // A duplicate's protocol comes from the situation answer, not from the reception's.
+    if (recepcao.RetEnvCTe->cStat == 204 && retorno.RetConsReciCTe)
+      recepcao.RetEnvCTe->Leitor.Arquivo = retorno.RetConsReciCTe->Leitor.Arquivo;
     // An authorised CT-e whose processed file is not on disk would be lost to the carrier.
     if (!GravarProcessado(item.Id(), item.CTe.XMLAssinado, *recepcao.RetEnvCTe,
                           Configuracoes.Geral.PathSalvarXML))
