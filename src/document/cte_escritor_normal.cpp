@@ -174,8 +174,12 @@ void TCTeW::GerarDocAnt(const TdocAnt& docAnt) {
     for (const TemiDocAntCI& emi : *item.emiDocAnt) {
       g.GravarGrupo("emiDocAnt", "283");
       g.GravarCNPJCPF("281", "282", 1058, emi.CNPJCPF);
-      g.GravarCampo(tcTexto, "286", "IE", 2, 14, 1, emi.IE, "Inscrição Estadual");
-      g.GravarCampo(tcTexto, "287", "UF", 2, 2, 1, emi.UF, "Sigla da UF");
+      // IE and UF go together and may both be absent (an issuer without registration): an
+      // empty IE element would be rejected.
+      if (!Trim(emi.IE).empty()) {
+        g.GravarCampo(tcTexto, "286", "IE", 2, 14, 1, emi.IE, "Inscrição Estadual");
+        g.GravarCampo(tcTexto, "287", "UF", 2, 2, 1, emi.UF, "Sigla da UF");
+      }
       g.GravarCampo(tcTexto, "288", "xNome", 1, 60, 1, emi.xNome, "Razão Social ou Nome");
       if (emi.idDocAnt)
         for (const TidDocAntCI& id : *emi.idDocAnt) {

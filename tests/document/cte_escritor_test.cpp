@@ -571,6 +571,17 @@ TEST(CTeLeiaute400, GruposEGrafiasDoLeiaute) {
   EXPECT_FALSE(Contem(xml, "998877"));
 }
 
+TEST(CTeLeiaute400, EmissorAnteriorSemInscricaoNaoTemIEVazia) {
+  auto cte = CriarCTeRodoviario();
+  TemiDocAntCI& emi = cte->infCTeNorm->docAnt->Items(0).emiDocAnt->Items(0);
+  emi.CNPJCPF = zvtest::kCpfExemplo;
+  emi.IE = " ";
+  const Escrito e = Escrever(*cte);
+  EXPECT_TRUE(e.ok) << Alertas(e);
+  EXPECT_TRUE(Contem(e.xml, "<emiDocAnt><CPF>11144477735</CPF><xNome>TRANSPORTADORA ANTERIOR"));
+  EXPECT_EQ(zvtest::ErrosDoCTe(zvtest::AssinarCTe(e.xml)), "");
+}
+
 TEST(CTeLeiaute400, OutroDocumentoSemDataNaoTemElementoVazio) {
   auto cte = CriarCTeRodoviario();
   zvtest::AdicionarOutroDocumento(*cte);
