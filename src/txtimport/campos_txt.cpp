@@ -41,12 +41,12 @@ void TCamposTXT::Rejeitar(const std::string& mensagem) {
 }
 
 bool TCamposTXT::Branco(int n) const {
-  return Trim(campos_[static_cast<std::size_t>(n)]).empty();
+  return Trim(Campo(n)).empty();
 }
 
 const std::string& TCamposTXT::Existente(int n, const std::string& mensagem) const {
   if (!Existe(n)) Rejeitar(mensagem);
-  return campos_[static_cast<std::size_t>(n)];
+  return Campo(n);
 }
 
 const std::string& TCamposTXT::Preenchido(int n, const std::string& mensagem) const {
@@ -99,16 +99,16 @@ void TCamposTXT::ValorSeNaoBranco(int n, Moeda& destino, const std::string& mens
 }
 
 void TCamposTXT::TextoOpcional(int n, std::string& destino) const {
-  if (Existe(n)) destino = campos_[static_cast<std::size_t>(n)];
+  if (Existe(n)) destino = Campo(n);
 }
 
 void TCamposTXT::InteiroOpcional(int n, int& destino) const {
-  if (Existe(n)) TentarInteiro(campos_[static_cast<std::size_t>(n)], destino);
+  if (Existe(n)) TentarInteiro(Campo(n), destino);
 }
 
 void TCamposTXT::ValorOpcional(int n, Moeda& destino) const {
   Moeda v;
-  if (Existe(n) && !Branco(n) && TentarValor(campos_[static_cast<std::size_t>(n)], v)) destino = v;
+  if (Existe(n) && !Branco(n) && TentarValor(Campo(n), v)) destino = v;
 }
 
 }  // namespace zv

@@ -27,6 +27,8 @@ class TCamposTXT {
   int Quantidade() const { return static_cast<int>(campos_.size()) - 1; }
   bool Existe(int n) const { return n >= 1 && n <= Quantidade(); }
   const std::string& Palavra() const { return campos_.front(); }
+  // The text of a field known to exist.
+  const std::string& Campo(int n) const { return campos_.at(static_cast<std::size_t>(n)); }
 
   // must exist: the text as written.
   const std::string& Existente(int n, const std::string& mensagem) const;

@@ -137,7 +137,7 @@ void LerInfCteSub(TDocumentoTXT& d, const TCamposTXT& c) {
   TInfCteSub& s = d.CTe.infCteSub;
   c.TextoOpcional(1, s.chCte);
   if (!c.Existe(2)) return;
-  const std::string& indicador = c.Existente(2, "");
+  const std::string& indicador = c.Campo(2);
   if (indicador != "0" && indicador != "1")
     TCamposTXT::Rejeitar("Conhec.CTe.infCteSub.indAlteraToma conteudo inválido. Pode ser 0 ou 1");
   s.indAlteraToma = indicador;
@@ -153,7 +153,7 @@ void LerMsgExclEmissor(TDocumentoTXT& d, const TCamposTXT& c) {
 }
 
 void LerAutXML(TDocumentoTXT& d, const TCamposTXT& c) {
-  if (c.Existe(1)) d.CTe.autXML.Add(c.Existente(1, ""));
+  if (c.Existe(1)) d.CTe.autXML.Add(c.Campo(1));
 }
 
 constexpr TSecaoTXT kSecoes[] = {
