@@ -160,7 +160,8 @@ class Execucao {
   }
 
   static std::string Formatar(const TValor& valor, const std::string& mascara) {
-    if (valor.EhTexto()) return valor.ComoTexto();
+    if (valor.EhTexto())
+      return mascara == "maiusculas" ? MaiusculasAcentos(valor.ComoTexto()) : valor.ComoTexto();
     if (valor.EhMoeda())
       return FormatarNumero(mascara.empty() ? "#,##0.00" : mascara, valor.ComoMoeda().ComoDouble());
     if (valor.EhDataHora()) {

@@ -178,6 +178,12 @@ class Leitor {
       const auto it = blocos_.find(bloco);
       if (it == blocos_.end()) Falhar(no, "bloco não definido: " + bloco);
       Contexto interno = Interno(no, ctx);
+      // The block's own attributes are the defaults of its parameters.
+      for (const xmlAttr* a = it->second->properties; a; a = a->next) {
+        const std::string nomeAtributo = reinterpret_cast<const char*>(a->name);
+        if (nomeAtributo != "nome")
+          interno.parametros[nomeAtributo] = Atributo(it->second, nomeAtributo.c_str(), ctx);
+      }
       for (const xmlAttr* a = no->properties; a; a = a->next) {
         const std::string nomeAtributo = reinterpret_cast<const char*>(a->name);
         if (nomeAtributo == "bloco" || nomeAtributo == "x" || nomeAtributo == "y" ||

@@ -3,13 +3,14 @@
 // and a list of elements (boxes, lines, texts, images, barcodes) placed in millimetres from the
 // top-left corner of the page, plus bands that repeat over the rows of a data connection and
 // continue on further pages. Texts may hold fields "{connection.column}" or
-// "{connection.column|mask}" and the page numbers "{pagina}" and "{paginas}".
+// "{connection.column|mask}" (a number or date mask, or "maiusculas" for capitals) and the page
+// numbers "{pagina}" and "{paginas}".
 //
 // Reusable pieces: a <bloco nome="..."> at the project level is placed with
 // <usar bloco="..." x="..." y="..." name="value"/>, where "{$name}" in the block's attributes and
-// texts is replaced by the value. <grupo> nests elements with a common offset, page kind
-// (paginas="todas|primeira|continuacao") and condition (se="c.col", "!c.col", "c.col=v",
-// "c.col!=v").
+// texts is replaced by the value; the <bloco>'s own attributes give defaults. <grupo> nests
+// elements with a common offset, page kind (paginas="todas|primeira|continuacao") and condition
+// (se="c.col", "!c.col", "c.col=v", "c.col!=v").
 #include <map>
 #include <optional>
 #include <string>

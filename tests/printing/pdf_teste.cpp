@@ -17,6 +17,19 @@ std::string TextoDoPdf(const std::string& pdf, bool layout) {
   return Executar(args).saida;
 }
 
+std::string TextoCorridoDoPdf(const std::string& pdf) {
+  std::string corrido;
+  for (char c : Executar({"/usr/bin/pdftotext", "-enc", "UTF-8", "-raw", pdf, "-"}).saida) {
+    const bool branco = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+    if (!branco) {
+      corrido += c;
+    } else if (!corrido.empty() && corrido.back() != ' ' && corrido.back() != '\f') {
+      corrido += ' ';
+    }
+  }
+  return corrido;
+}
+
 int PaginasDoPdf(const std::string& pdf) {
   const std::string info = Executar({"/usr/bin/pdfinfo", pdf}).saida;
   std::smatch m;

@@ -7,6 +7,9 @@ namespace zvtest {
 
 // Plain text of the whole PDF (pdftotext, UTF-8), pages separated by form feeds.
 std::string TextoDoPdf(const std::string& pdf, bool layout = false);
+// The text in the order it was drawn (rotated text included), every run of blanks and line
+// breaks (not page breaks) made one space, so that wrapped texts read as one.
+std::string TextoCorridoDoPdf(const std::string& pdf);
 int PaginasDoPdf(const std::string& pdf);
 
 struct PalavraPdf {

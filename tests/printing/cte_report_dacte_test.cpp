@@ -1,0 +1,274 @@
+// The DACTE printed from the default report project: what the PDF says, its sheets, its codes,
+// the errors of a bad project, the private project copy and the file names.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "document/cte_leitor.h"
+#include "platform/erro.h"
+#include "printing/cte_report.h"
+#include "printing/cte_teste.h"
+#include "printing/pdf_teste.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Arquivos(const std::string& pasta) {
+  std::vector<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(pasta)) nomes.push_back(e.path().filename());
+  std::sort(nomes.begin(), nomes.end());
+  return nomes;
+}
+
+// Runs from a project copied into a temporary folder: the print writes its private copy beside
+// the project it is given.
+class Dacte : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cte_ = zvtest::CriarCTeImpressao();
+    cte_->Rem.xNome = "REMETENTE DE TESTE LTDA";
+    cte_->Dest.xNome = "DESTINATARIO DE TESTE SA";
+    cte_->Exped->xNome = "EXPEDIDOR DE TESTE ME";
+    cte_->Receb->xNome = "RECEBEDOR DE TESTE EIRELI";
+    cte_->Ide.Toma4.xNome = "TOMADOR DE TESTE COOPERATIVA";
+    modulo_.Documento = cte_.get();
+    fs::create_directories(projetos_);
+    fs::create_directories(pdfs_);
+    projeto_ = projetos_ + "/ConhecimentoTransporteEletronico.rav";
+    fs::copy_file(zvtest::PastaFonte() + "/report/ConhecimentoTransporteEletronico.rav", projeto_);
+  }
+
+  std::string Imprimir() {
+    EXPECT_TRUE(modulo_.ExecutarDACTe(projeto_, pdfs_ + "/", "135240000054321", logo_));
+    return modulo_.ArquivoPDF;
+  }
+
+  zvtest::PastaTemporaria pasta_;
+  std::string projetos_ = pasta_.Arquivo("Report");
+  std::string pdfs_ = pasta_.Arquivo("PDF");
+  std::string projeto_;
+  std::string logo_ = zvtest::PastaFonte() + "/tests/printing/dados/logo.png";
+  std::unique_ptr<zv::TCTe> cte_;
+  zv::TdmCTeReport modulo_;
+};
+
+TEST_F(Dacte, CTeCompletoDizTudoQueODocumentoTraz) {
+  const std::string chave = cte_->infCTe.ID.substr(3);
+  const std::string pdf = Imprimir();
+  EXPECT_EQ(pdf, pdfs_ + "/" + chave + ".pdf");
+  EXPECT_EQ(cte_->infProt.nProt, "135240000054321") << "the protocol given is the one printed";
+  EXPECT_EQ(zvtest::PaginasDoPdf(pdf), 1);
+  const std::string texto = zvtest::TextoCorridoDoPdf(pdf);
+  std::string grupos;
+  for (int i = 0; i < 44; i += 4) grupos += chave.substr(i, 4) + (i < 40 ? " " : "");
+  for (const std::string& esperado :
+       {std::string("DACTE"),
+        std::string("TRANSPORTADORA EXEMPLO LTDA"),
+        std::string("REMETENTE DE TESTE LTDA"),
+        std::string("DESTINATARIO DE TESTE SA"),
+        std::string("EXPEDIDOR DE TESTE ME"),
+        std::string("RECEBEDOR DE TESTE EIRELI"),
+        std::string("TOMADOR DE TESTE COOPERATIVA"),
+        grupos,
+        std::string("135240000054321"),
+        std::string("FL 1/1"),
+        std::string("RODOVIÁRIO"),
+        std::string("10/05/2024 14:30:15"),
+        std::string("6353 - PRESTACAO DE SERVICO DE TRANSPORTE"),
+        std::string("FLORIANOPOLIS - SC"),
+        std::string("SAO PAULO - SP"),
+        std::string("FRETE PESO"),
+        std::string("1.200,00"),
+        std::string("PEDAGIO"),
+        std::string("300,00"),
+        std::string("1.500,00"),
+        std::string("25.000,00"),
+        std::string("1.250,500"),
+        std::string("00-ICMS NORMAL"),
+        std::string("180,00"),
+        std::string("12,00"),
+        std::string("ELETRONICOS"),
+        std::string("CHAVE: " + zvtest::ChaveExemplo(55, 1001)),
+        std::string("CHAVE: " + zvtest::ChaveExemplo(55, 1002)),
+        std::string("11.222.333/0001-81"),
+        std::string("Mercadoria fragil & sensivel <manusear com cuidado>"),
+        std::string("Informações Adicionais de Interesse do Fisco: ICMS DESTACADO"),
+        std::string("RNTRC DA EMPRESA"),
+        std::string("12345678"),
+        std::string("EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO – SEM VALOR FISCAL"),
+        std::string("CT-E EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO!"),
+        std::string("ZevuVAr 4.0.2")})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+  EXPECT_EQ(texto.find("CANCELAD"), std::string::npos);
+
+  const auto imagens = zvtest::ImagensDoPdf(pdf);
+  ASSERT_EQ(imagens.size(), 2u) << "logo and QR code";
+  EXPECT_EQ(imagens[0].largura, 96) << "the logo";
+}
+
+TEST_F(Dacte, CodigosDeBarrasEQRCodeSaoLegiveis) {
+  if (!zvtest::TemLeitorDeCodigos()) GTEST_SKIP() << "zbarimg not installed";
+  const auto codigos = zvtest::CodigosDoPdf(Imprimir(), pasta_.Caminho());
+  const std::vector<std::string> esperado{"CODE-128:" + cte_->infCTe.ID.substr(3),
+                                          "QR-Code:" + cte_->qrCodCTe()};
+  for (const auto& e : esperado)
+    EXPECT_NE(std::find(codigos.begin(), codigos.end(), e), codigos.end()) << e;
+}
+
+TEST_F(Dacte, CanceladoEmProducao) {
+  cte_->Ide.tpAmb = zv::taProducao;
+  modulo_.ProtocoloCancelamento = "135240000099999";
+  const std::string texto = zvtest::TextoCorridoDoPdf(Imprimir());
+  EXPECT_NE(texto.find("CT-E CANCELADO!"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("PROTOCOLO DE CANCELAMENTO DO CT-E: 135240000099999"), std::string::npos);
+  EXPECT_NE(texto.find("Consulta em http://www.cte.fazenda.gov.br/portal"), std::string::npos);
+  EXPECT_EQ(texto.find("HOMOLOGAÇÃO"), std::string::npos);
+}
+
+TEST_F(Dacte, SessentaDocumentosContinuamNaFolhaSeguinte) {
+  cte_->infCTeNorm->infDoc.infNFe.Clear();
+  zvtest::AdicionarNotasEletronicas(*cte_, 60);
+  const std::string pdf = Imprimir();
+  ASSERT_EQ(zvtest::PaginasDoPdf(pdf), 2);
+  std::map<std::string, int> folha;
+  for (const auto& p : zvtest::PalavrasDoPdf(pdf))
+    if (p.texto.size() == 44 && p.texto.substr(20, 2) == "55") folha[p.texto] = p.pagina;
+  ASSERT_EQ(folha.size(), 60u) << "every document printed once";
+  int naPrimeira = 0;
+  for (int i = 0; i < 60; ++i) {
+    const int f = folha[zvtest::ChaveExemplo(55, 5000 + i)];
+    EXPECT_EQ(f, i < 30 ? 1 : 2) << i;
+    if (f == 1) ++naPrimeira;
+  }
+  EXPECT_EQ(naPrimeira, 30);
+  const std::string texto = zvtest::TextoCorridoDoPdf(pdf);
+  const std::size_t quebra = texto.find('\f');
+  EXPECT_LT(texto.find("FL 1/2"), quebra);
+  EXPECT_GT(texto.find("FL 2/2"), quebra);
+  EXPECT_GT(texto.find("DOCUMENTOS ORIGINÁRIOS (CONTINUAÇÃO)"), quebra);
+  // The continuation sheet repeats the header: key, protocol, issuer.
+  const std::string segunda = texto.substr(quebra);
+  EXPECT_NE(segunda.find("135240000054321"), std::string::npos);
+  EXPECT_NE(segunda.find("TRANSPORTADORA EXEMPLO LTDA"), std::string::npos);
+  EXPECT_EQ(segunda.find("REMETENTE DE TESTE LTDA"), std::string::npos);
+}
+
+struct CasoProjetoRuim {
+  const char* nome;
+  const char* conteudo;  // nullptr: no project file at all
+  const char* mensagem;
+};
+
+class ProjetoRuim : public Dacte, public ::testing::WithParamInterface<CasoProjetoRuim> {};
+
+TEST_P(ProjetoRuim, ErroClaroSemPdfESemCopiaDeixada) {
+  fs::remove(projeto_);
+  if (GetParam().conteudo) zvtest::GravarTexto(projeto_, GetParam().conteudo);
+  try {
+    modulo_.ExecutarDACTe(projeto_, pdfs_ + "/", "1", "");
+    FAIL() << "no error";
+  } catch (const zv::Erro& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().mensagem), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(Arquivos(pdfs_).empty());
+  const std::vector<std::string> sobra =
+      GetParam().conteudo ? std::vector<std::string>{"ConhecimentoTransporteEletronico.rav"}
+                          : std::vector<std::string>{};
+  EXPECT_EQ(Arquivos(projetos_), sobra) << "the private copy is always removed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ProjetoRuim,
+    ::testing::Values(
+        CasoProjetoRuim{"SemArquivo", nullptr, "Não foi possível ler o projeto de relatório"},
+        CasoProjetoRuim{"XmlQuebrado", "<projeto><relatorio", "ilegível"},
+        CasoProjetoRuim{"SemRelatorioDACTe", "<projeto><relatorio nome=\"rDACCe\"/></projeto>",
+                        "Relatório rDACTe não encontrado no projeto"},
+        CasoProjetoRuim{"ColunaQueNaoExiste",
+                        "<projeto><relatorio nome=\"rDACTe\"><texto x=\"1\" y=\"1\" largura=\"5\" "
+                        "altura=\"5\">{rvccCTe_ide.naoExiste}</texto></relatorio></projeto>",
+                        "Coluna naoExiste não existe na conexão de dados rvccCTe_ide"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(Dacte, CopiaRemovidaDepoisDoSucessoEPdfSobrescrito) {
+  Imprimir();
+  const std::string pdf = Imprimir();
+  EXPECT_EQ(Arquivos(projetos_), std::vector<std::string>{"ConhecimentoTransporteEletronico.rav"});
+  EXPECT_EQ(Arquivos(pdfs_), std::vector<std::string>{cte_->infCTe.ID.substr(3) + ".pdf"});
+  EXPECT_EQ(zvtest::PaginasDoPdf(pdf), 1);
+}
+
+TEST_F(Dacte, PastaSemSeparadorFinalEPrefixoDoNome) {
+  modulo_.ExecutarDACTe(projeto_, pdfs_, "1", "");
+  const std::string esperado = pdfs_ + cte_->infCTe.ID.substr(3) + ".pdf";
+  EXPECT_EQ(modulo_.ArquivoPDF, esperado);
+  EXPECT_EQ(access(esperado.c_str(), F_OK), 0) << "written beside the folder";
+}
+
+TEST_F(Dacte, PastaDePdfInexistenteEErro) {
+  EXPECT_THROW(modulo_.ExecutarDACTe(projeto_, pasta_.Arquivo("nao/existe/"), "1", ""), zv::Erro);
+  EXPECT_EQ(Arquivos(projetos_), std::vector<std::string>{"ConhecimentoTransporteEletronico.rav"});
+}
+
+TEST_F(Dacte, IdQueSairiaDaPastaERecusado) {
+  cte_->infCTe.ID = "CTe../../x";
+  EXPECT_THROW(modulo_.ExecutarDACTe(projeto_, pdfs_ + "/", "1", ""), zv::Erro);
+  EXPECT_EQ(Arquivos(projetos_), std::vector<std::string>{"ConhecimentoTransporteEletronico.rav"});
+}
+
+// CT-e files written by other software print without error and show their key.
+class ArquivosReais : public Dacte, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ArquivosReais, ImprimeSemErro) {
+  zv::TCTe lido("-03:00");
+  zv::TCTeR leitor(lido);
+  ASSERT_TRUE(
+      leitor.Leitor.AbrirArquivo(zvtest::PastaShared() + "/fixtures/real-world/" + GetParam()));
+  leitor.LerXml();
+  modulo_.Documento = &lido;
+  ASSERT_TRUE(modulo_.ExecutarDACTe(projeto_, pdfs_ + "/", lido.infProt.nProt, ""));
+  const std::string texto = zvtest::TextoCorridoDoPdf(modulo_.ArquivoPDF);
+  std::string chave = lido.infCTe.ID;
+  std::string grupos;
+  for (std::size_t i = 0; i < chave.size(); i += 4) grupos += chave.substr(i, 4) + " ";
+  grupos.pop_back();
+  EXPECT_NE(texto.find(grupos), std::string::npos);
+  EXPECT_NE(texto.find(lido.Emit.xNome.substr(0, 10)), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ArquivosReais,
+                         ::testing::Values("01_cteProc_v300_prod_SP_icms00_toma3-rem_1nfe.xml",
+                                           "03_cteProc_v300_prod_SP_icms00_toma4_3nfe.xml",
+                                           "06_cteProc_v300_prod_RN_icms20_protCStat101.xml",
+                                           "08_cteProc_v300_hom_PR_icmssn_export_31nfe.xml",
+                                           "11_cteProc_v400_anon_SC_icms45_29nfe.xml",
+                                           "12_cteProc_v400_anon_SC_toma4.xml",
+                                           "24_cteProc_v200_hom_SC_infNF_paper.xml"),
+                         [](const auto& info) { return std::string(info.param).substr(0, 2); });
+
+// Developer entry: prints any CT-e file to look at, for example
+//   ZEVUVAR_IMPRIMIR_CTE=/path/cte.xml ZEVUVAR_IMPRIMIR_PASTA=/tmp/
+//   build/bin/test_printing --gtest_filter=Desenvolvedor.*
+// (ZEVUVAR_IMPRIMIR_LOGO optionally names a PNG or JPEG logo).
+TEST(Desenvolvedor, ImprimeOCTeIndicado) {
+  const char* xml = std::getenv("ZEVUVAR_IMPRIMIR_CTE");
+  if (!xml) GTEST_SKIP() << "set ZEVUVAR_IMPRIMIR_CTE to a CT-e or cteProc file";
+  const char* pasta = std::getenv("ZEVUVAR_IMPRIMIR_PASTA");
+  const char* logo = std::getenv("ZEVUVAR_IMPRIMIR_LOGO");
+  zv::TCTe cte("-03:00");
+  zv::TCTeR leitor(cte);
+  ASSERT_TRUE(leitor.Leitor.AbrirArquivo(xml));
+  leitor.LerXml();
+  zvtest::PastaTemporaria temporaria;
+  const std::string projeto = temporaria.Arquivo("ConhecimentoTransporteEletronico.rav");
+  fs::copy_file(zvtest::PastaFonte() + "/report/ConhecimentoTransporteEletronico.rav", projeto);
+  zv::TdmCTeReport modulo;
+  modulo.Documento = &cte;
+  modulo.ExecutarDACTe(projeto, pasta ? pasta : "./", cte.infProt.nProt, logo ? logo : "");
+  std::cout << modulo.ArquivoPDF << "\n";
+}
+
+}  // namespace
