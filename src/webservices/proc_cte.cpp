@@ -36,6 +36,7 @@ bool GravarProcessado(const std::string& id, const std::string& xmlAssinado, Tre
   if (!pasta.empty() && pasta.back() != SeparadorPasta()) pasta += SeparadorPasta();
   const std::string infProt = retorno.Leitor.ExtrairGrupo(1, "infProt");
   try {
+    if (!pasta.empty()) ForcarPastas(pasta);
     // A processed file already there (an earlier authorisation of the same key) is kept aside.
     AfastarArquivoExistente(pasta + chave + "-cte.xml", ".xml");
     GravarArquivo(pasta + chave + "-cte.xml", ComQuebrasCRLF(MontarCteProc(xmlAssinado, infProt)));
