@@ -7,29 +7,22 @@ namespace zv {
 
 namespace {
 
-// Codes and texts only the printed document uses.
-std::string CodigoFormaPagamento(TpcteFormaPagamento v) {
-  switch (v) {
-    case fpPago:
-      return "0";
-    case fpAPagar:
-      return "1";
-    case fpOutros:
-      return "2";
-  }
-  return "";
-}
+// Code and text of the payment form, which only the printed document shows.
+struct FormaPagamento {
+  const char* codigo;
+  const char* descricao;
+};
 
-std::string DescricaoFormaPagamento(TpcteFormaPagamento v) {
+FormaPagamento DadosFormaPagamento(TpcteFormaPagamento v) {
   switch (v) {
     case fpPago:
-      return "PAGO";
+      return {"0", "PAGO"};
     case fpAPagar:
-      return "A PAGAR";
+      return {"1", "A PAGAR"};
     case fpOutros:
-      return "OUTROS";
+      return {"2", "OUTROS"};
   }
-  return "";
+  return {"", ""};
 }
 
 // The key printed: the Id without its first "CTe" (exact case).
@@ -114,8 +107,8 @@ void TdmCTeReport::rvccCTe_ideGetRow(TConexaoPersonalizada& c) {
   c.EscreverTexto(std::to_string(ide.cCT));
   c.EscreverTexto(std::to_string(ide.CFOP));
   c.EscreverTexto(ide.natOp);
-  c.EscreverTexto(CodigoFormaPagamento(ide.forPag));
-  c.EscreverTexto(DescricaoFormaPagamento(ide.forPag));
+  c.EscreverTexto(DadosFormaPagamento(ide.forPag).codigo);
+  c.EscreverTexto(DadosFormaPagamento(ide.forPag).descricao);
   c.EscreverTexto(ide.modelo);
   c.EscreverTexto(std::to_string(ide.serie));
   c.EscreverTexto(std::to_string(ide.nCT));

@@ -7,33 +7,11 @@ namespace zv {
 
 namespace {
 
-// The street, number, complement (when given) and district of a party on one line.
-std::string EnderecoParte(const std::string& xLgr, const std::string& numero,
-                          const std::string& xCpl, const std::string& xBairro) {
-  std::string s = xLgr + ", " + numero;
-  if (!Trim(xCpl).empty()) s += " - " + xCpl;
-  return s + " - " + Trim(xBairro);
-}
-
-std::string EnderecoEmitente(const TEnderEmit& e) {
-  std::string s = e.xLgr + ", " + e.nro;
-  if (!Trim(e.xCpl).empty()) s += " - " + e.xCpl;
-  return s + " - " + e.xBairro + " - CEP " + FormatarCEP(e.CEP) + " - " + e.xMun + " (" + e.UF +
-         ")";
-}
-
-// A party as the addressee, payer, shipper and receiver columns show it.
-struct Parte {
-  Parte() = default;
-  template <class Endereco>
-  Parte(std::string cnpjCpf, std::string ie, std::string isuf, std::string nome,
-        std::string telefone, const Endereco& e, std::string numero)
-      : CNPJCPF(std::move(cnpjCpf)),
-        IE(std::move(ie)),
-        ISUF(std::move(isuf)),
-        xNome(std::move(nome)),
-        fone(std::move(telefone)),
-        xLgr(e.xLgr),
+// The address columns of a party, from any of the model's address kinds.
+struct Endereco {
+  template <class E>
+  Endereco(const E& e, std::string numero)
+      : xLgr(e.xLgr),
         nro(std::move(numero)),
         xCpl(e.xCpl),
         xBairro(e.xBairro),
@@ -41,21 +19,14 @@ struct Parte {
         UF(e.UF),
         CEP(e.CEP) {}
 
-  std::string CNPJCPF, IE, ISUF, xNome, fone;
-  std::string xLgr, nro, xCpl, xBairro, xMun, UF;
-  int CEP = 0;
-
-  // The fourteen columns in their order; an absent party writes fourteen empty texts.
-  void Escrever(TConexaoPersonalizada& c, bool presente) const {
-    if (!presente) {
-      for (int i = 0; i < 14; ++i) c.EscreverTexto("");
-      return;
-    }
-    c.EscreverTexto(FormatarCNPJCPF(CNPJCPF));
-    c.EscreverTexto(IE);
-    c.EscreverTexto(ISUF);
-    c.EscreverTexto(xNome);
-    c.EscreverTexto(FormatarFone(fone));
+  // Street, number, complement (when given) and district on one line.
+  std::string Linha() const {
+    std::string s = xLgr + ", " + nro;
+    if (!Trim(xCpl).empty()) s += " - " + xCpl;
+    return s + " - " + Trim(xBairro);
+  }
+  // xLgr, nro, xCpl, xBairro, cMun (always empty), xMun, CEP, UF.
+  void Escrever(TConexaoPersonalizada& c) const {
     c.EscreverTexto(xLgr);
     c.EscreverTexto(nro);
     c.EscreverTexto(xCpl);
@@ -64,12 +35,36 @@ struct Parte {
     c.EscreverTexto(xMun);
     c.EscreverTexto(FormatarCEP(CEP));
     c.EscreverTexto(UF);
-    c.EscreverTexto(EnderecoParte(xLgr, nro, xCpl, xBairro));
   }
+
+  std::string xLgr, nro, xCpl, xBairro, xMun, UF;
+  int CEP = 0;
 };
 
+std::string EnderecoEmitente(const TEnderEmit& e) {
+  std::string s = e.xLgr + ", " + e.nro;
+  if (!Trim(e.xCpl).empty()) s += " - " + e.xCpl;
+  return s + " - " + e.xBairro + " - CEP " + FormatarCEP(e.CEP) + " - " + e.xMun + " (" + e.UF +
+         ")";
+}
+
+// The fourteen columns of the addressee, payer, shipper and receiver.
+void EscreverParte(TConexaoPersonalizada& c, const std::string& CNPJCPF, const std::string& IE,
+                   const std::string& ISUF, const std::string& xNome, const std::string& fone,
+                   const Endereco& endereco) {
+  c.EscreverTexto(FormatarCNPJCPF(CNPJCPF));
+  c.EscreverTexto(IE);
+  c.EscreverTexto(ISUF);
+  c.EscreverTexto(xNome);
+  c.EscreverTexto(FormatarFone(fone));
+  endereco.Escrever(c);
+  c.EscreverTexto(endereco.Linha());
+}
+
+constexpr int kColunasPorParte = 14;
+
 // Column endings of a party block with their widths.
-constexpr std::pair<const char*, int> kColunasParte[] = {
+constexpr std::pair<const char*, int> kColunasParte[kColunasPorParte] = {
     {"CNPJ", 20}, {"IE", 20},  {"ISUF", 20}, {"xNome", 60},    {"fone", 20},
     {"xLgr", 60}, {"nro", 60}, {"xCpl", 60}, {"xBairro", 60},  {"cMun", 7},
     {"xMun", 60}, {"CEP", 10}, {"UF", 2},    {"end_desc", 999}};
@@ -95,14 +90,7 @@ void TdmCTeReport::rvccCTe_emitGetRow(TConexaoPersonalizada& c) {
   c.EscreverTexto(FormatarCNPJCPF(emit.CNPJ));
   c.EscreverTexto(emit.IE);
   c.EscreverTexto(emit.xNome);
-  c.EscreverTexto(e.xLgr);
-  c.EscreverTexto(e.nro);
-  c.EscreverTexto(e.xCpl);
-  c.EscreverTexto(e.xBairro);
-  c.EscreverTexto("");
-  c.EscreverTexto(e.xMun);
-  c.EscreverTexto(FormatarCEP(e.CEP));
-  c.EscreverTexto(e.UF);
+  Endereco(e, e.nro).Escrever(c);
   c.EscreverTexto(FormatarFone(e.fone));
   c.EscreverTexto(EnderecoEmitente(e));
   c.EscreverTexto(Logotipo);
@@ -119,20 +107,13 @@ void TdmCTeReport::rvccCTe_remGetCols(TConexaoPersonalizada& c) {
 
 void TdmCTeReport::rvccCTe_remGetRow(TConexaoPersonalizada& c) {
   const TRem& rem = DocumentoAtual().Rem;
-  const TEnderReme& e = rem.EnderReme;
+  const Endereco endereco(rem.EnderReme, rem.EnderReme.nro);
   c.EscreverTexto(FormatarCNPJCPF(rem.CNPJCPF));
   c.EscreverTexto(rem.IE);
   c.EscreverTexto(rem.xNome);
   c.EscreverTexto(FormatarFone(rem.fone));
-  c.EscreverTexto(e.xLgr);
-  c.EscreverTexto(e.nro);
-  c.EscreverTexto(e.xCpl);
-  c.EscreverTexto(e.xBairro);
-  c.EscreverTexto("");
-  c.EscreverTexto(e.xMun);
-  c.EscreverTexto(FormatarCEP(e.CEP));
-  c.EscreverTexto(e.UF);
-  c.EscreverTexto(EnderecoParte(e.xLgr, e.nro, e.xCpl, e.xBairro));
+  endereco.Escrever(c);
+  c.EscreverTexto(endereco.Linha());
 }
 
 void TdmCTeReport::rvccCTe_destGetCols(TConexaoPersonalizada& c) {
@@ -142,8 +123,8 @@ void TdmCTeReport::rvccCTe_destGetCols(TConexaoPersonalizada& c) {
 
 void TdmCTeReport::rvccCTe_destGetRow(TConexaoPersonalizada& c) {
   const TDest& dest = DocumentoAtual().Dest;
-  Parte(dest.CNPJCPF, dest.IE, dest.ISUF, dest.xNome, dest.fone, dest.EnderDest, dest.EnderDest.nro)
-      .Escrever(c, true);
+  EscreverParte(c, dest.CNPJCPF, dest.IE, dest.ISUF, dest.xNome, dest.fone,
+                Endereco(dest.EnderDest, dest.EnderDest.nro));
 }
 
 void TdmCTeReport::rvccCTe_tomOpen(TConexaoPersonalizada& c) {
@@ -152,8 +133,8 @@ void TdmCTeReport::rvccCTe_tomOpen(TConexaoPersonalizada& c) {
 
 void TdmCTeReport::rvccCTe_tomGetRow(TConexaoPersonalizada& c) {
   const TToma4& toma = DocumentoAtual().Ide.Toma4;
-  Parte(toma.CNPJCPF, toma.IE, "", toma.xNome, toma.fone, toma.EnderToma, toma.EnderToma.xNum)
-      .Escrever(c, true);
+  EscreverParte(c, toma.CNPJCPF, toma.IE, "", toma.xNome, toma.fone,
+                Endereco(toma.EnderToma, toma.EnderToma.xNum));
 }
 
 void TdmCTeReport::rvccCTe_rec_expOpen(TConexaoPersonalizada& c) {
@@ -169,17 +150,22 @@ void TdmCTeReport::rvccCTe_rec_expGetCols(TConexaoPersonalizada& c) {
 
 void TdmCTeReport::rvccCTe_rec_expGetRow(TConexaoPersonalizada& c) {
   const TCTe& cte = DocumentoAtual();
-  Parte expedidor, recebedor;
-  if (cte.Exped) {
-    const TExped& e = *cte.Exped;
-    expedidor = Parte(e.CNPJCPF, e.IE, "", e.xNome, e.fone, e.EnderExped, e.EnderExped.nro);
+  // An absent party leaves its fourteen columns empty.
+  auto vazia = [&c] {
+    for (int i = 0; i < kColunasPorParte; ++i) c.EscreverTexto("");
+  };
+  if (const TExped* e = cte.Exped.get()) {
+    EscreverParte(c, e->CNPJCPF, e->IE, "", e->xNome, e->fone,
+                  Endereco(e->EnderExped, e->EnderExped.nro));
+  } else {
+    vazia();
   }
-  if (cte.Receb) {
-    const TReceb& r = *cte.Receb;
-    recebedor = Parte(r.CNPJCPF, r.IE, "", r.xNome, r.fone, r.EnderReceb, r.EnderReceb.nro);
+  if (const TReceb* r = cte.Receb.get()) {
+    EscreverParte(c, r->CNPJCPF, r->IE, "", r->xNome, r->fone,
+                  Endereco(r->EnderReceb, r->EnderReceb.nro));
+  } else {
+    vazia();
   }
-  expedidor.Escrever(c, cte.Exped != nullptr);
-  recebedor.Escrever(c, cte.Receb != nullptr);
 }
 
 }  // namespace zv
