@@ -78,6 +78,8 @@ std::string TrocarExtensao(const std::string& caminho, const std::string& extens
 }
 
 bool TentarLerArquivo(const std::string& caminho, std::string& conteudo) {
+  // A folder opens as an empty stream: it is not a file that could be read.
+  if (!ArquivoExiste(caminho)) return false;
   std::ifstream in(caminho, std::ios::binary);
   if (!in) return false;
   std::ostringstream ss;

@@ -149,6 +149,9 @@ TInfDoc& Documentos(TCTe& cte) {
 
 void LerInfNF(TDocumentoTXT& d, const TCamposTXT& c) {
   TInfNFCollectionItem& nf = Documentos(d.CTe).infNF.Add();
+  // The line has no field for the model, which the authority requires to be 01 or 04: a paper
+  // invoice sent this way is the common model 1/1A (04 is the rural producer's invoice).
+  nf.modelo = 1;
   c.TextoOpcional(1, nf.nRoma);
   c.TextoOpcional(2, nf.nPed);
   nf.serie = c.Preenchido(3, "rem.infNF.serie conteudo invalido");

@@ -180,7 +180,7 @@ TEST(ImportacaoTXT, CteCompletoPreencheAsSecoesRestantes) {
   EXPECT_DOUBLE_EQ(docs.infNF[0].dEmi, DataHora(2026, 12, 9));
   EXPECT_EQ(docs.infNF[0].vNF, M(5320));
   EXPECT_EQ(docs.infNF[0].nPeso, M(840));
-  EXPECT_EQ(docs.infNF[0].modelo, 0);
+  EXPECT_EQ(docs.infNF[0].modelo, 1);  // the line has no model: the common paper invoice
   // Decimal comma and decimal point read alike.
   EXPECT_EQ(docs.infNF[1].vBC, M(1250));
   EXPECT_EQ(docs.infNF[1].vICMS, M(225));
