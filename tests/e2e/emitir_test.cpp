@@ -36,9 +36,11 @@ bool Contem(const std::vector<std::string>& nomes, const std::string& nome) {
   return std::find(nomes.begin(), nomes.end(), nome) != nomes.end();
 }
 
-std::string EmailIni(int porta, const std::string& extra = "") {
-  return "[Email]\nHost=127.0.0.1\nPort=" + std::to_string(porta) +
-         "\nSSL=N\nTLS=S\nUser=" + zvtest::kUsuarioSmtp + "\nPass=" + zvtest::kSenhaSmtp +
+// STARTTLS by default; "SSL=S\nTLS=N\n" as `seguranca` gives TLS from the first byte.
+std::string EmailIni(int porta, const std::string& extra = "",
+                     const std::string& seguranca = "SSL=N\nTLS=S\n") {
+  return "[Email]\nHost=127.0.0.1\nPort=" + std::to_string(porta) + "\n" + seguranca +
+         "User=" + zvtest::kUsuarioSmtp + "\nPass=" + zvtest::kSenhaSmtp +
          "\nEmail=cte@transportes.test\nNome=Transportes Teste\nAssunto=CT-e :nct\n"
          "Mensagem=Segue o CT-e :nct.\\eObrigado.\n" +
          extra;
@@ -89,6 +91,23 @@ TEST(Emitir, TxtAutorizadoArmazenadoImpressoEEnviado) {
   EXPECT_EQ(msg.conteudos[1], proc);
   EXPECT_EQ(msg.bruto.find(zvtest::kSenhaSmtp), std::string::npos);
   EXPECT_FALSE(fs::exists(inst.Arquivo("saida.err")));
+}
+
+TEST(Emitir, EmailComTlsImplicito) {
+  PastaTemporaria dados, correio;
+  SimuladorSefaz sefaz(dados.Caminho());
+  zvtest::ServidorSmtp smtp("implicito", correio.Caminho());
+  InstanciaSefaz inst(
+      sefaz, EmailIni(smtp.Porta(), "Destinatarios=fixo@cliente.test\n", "SSL=S\nTLS=N\n"));
+  inst.Rodar({"/EMITIRCT", TxtExemplo()});
+  ASSERT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()), "100-Autorizado o uso do CT-e");
+  const auto mensagens = smtp.Mensagens();
+  ASSERT_EQ(mensagens.size(), 1u) << (fs::exists(inst.Arquivo("saida.err"))
+                                          ? LerTexto(inst.Arquivo("saida.err"))
+                                          : std::string());
+  const auto msg = zvtest::ServidorSmtp::Ler(mensagens[0]);
+  EXPECT_NE(msg.para.find("fixo@cliente.test"), std::string::npos);
+  EXPECT_EQ(msg.anexos.size(), 2u);
 }
 
 TEST(Emitir, XmlAssinadoDeOutraEmissao) {
