@@ -73,6 +73,20 @@ struct TDocumentoPdf::Impl {
     estado = EstadoErro{};
     HPDF_ResetError(pdf);
   }
+  // A base-14 font in WinAnsi encoding, loaded on first use.
+  HPDF_Font Fonte(const std::string& fonte, bool negrito) {
+    const std::string nome = NomeFonte(fonte, negrito);
+    auto it = fontes.find(nome);
+    if (it == fontes.end()) {
+      HPDF_Font f = HPDF_GetFont(pdf, nome.c_str(), "WinAnsiEncoding");
+      if (!f || estado.erro) {
+        Limpar();
+        throw Erro("Fonte não disponível no PDF: " + nome);
+      }
+      it = fontes.emplace(nome, f).first;
+    }
+    return it->second;
+  }
   HPDF_Page Pagina() {
     if (!pagina) throw Erro("Erro ao gerar o PDF: nenhuma página aberta");
     return pagina;
@@ -149,19 +163,9 @@ void TDocumentoPdf::Linha(double x1, double y1, double x2, double y2, const TTra
 
 double TDocumentoPdf::LarguraTexto(std::string_view cp1252, const std::string& fonte, bool negrito,
                                    double tamanho) {
-  const std::string nome = NomeFonte(fonte, negrito);
-  auto it = impl_->fontes.find(nome);
-  if (it == impl_->fontes.end()) {
-    HPDF_Font f = HPDF_GetFont(impl_->pdf, nome.c_str(), "WinAnsiEncoding");
-    if (!f || impl_->estado.erro) {
-      impl_->Limpar();
-      throw Erro("Fonte não disponível no PDF: " + nome);
-    }
-    it = impl_->fontes.emplace(nome, f).first;
-  }
-  const HPDF_TextWidth w =
-      HPDF_Font_TextWidth(it->second, reinterpret_cast<const HPDF_BYTE*>(cp1252.data()),
-                          static_cast<HPDF_UINT>(cp1252.size()));
+  const HPDF_TextWidth w = HPDF_Font_TextWidth(impl_->Fonte(fonte, negrito),
+                                               reinterpret_cast<const HPDF_BYTE*>(cp1252.data()),
+                                               static_cast<HPDF_UINT>(cp1252.size()));
   return w.width * tamanho / 1000.0 / kPontosPorMm;
 }
 
@@ -169,8 +173,7 @@ void TDocumentoPdf::EscreverLinha(std::string_view cp1252, double x, double y,
                                   const std::string& fonte, bool negrito, double tamanho,
                                   const TCor& cor, double rotacao, double cx, double cy) {
   HPDF_Page pagina = impl_->Pagina();
-  LarguraTexto({}, fonte, negrito, tamanho);  // loads the font
-  HPDF_Font f = impl_->fontes.at(NomeFonte(fonte, negrito));
+  HPDF_Font f = impl_->Fonte(fonte, negrito);
   const bool girar = rotacao != 0;
   if (girar) {
     const double a = rotacao * kPi / 180.0;

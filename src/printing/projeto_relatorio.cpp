@@ -1,20 +1,17 @@
 #include "printing/projeto_relatorio.h"
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <charconv>
-#include <memory>
 
 #include "platform/arquivos.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
+#include "security/xml_seguro.h"
 
 namespace zv {
 
 namespace {
-
-using Documento = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
 
 constexpr int kProfundidadeMaxima = 16;
 
@@ -362,15 +359,11 @@ TProjetoRelatorio TProjetoRelatorio::Carregar(const std::string& arquivo) {
 }
 
 TProjetoRelatorio TProjetoRelatorio::DeTexto(std::string_view xml, const std::string& origem) {
-  // Outside file: no network, no entity expansion, no DTD loading.
-  Documento doc(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), origem.c_str(), "UTF-8",
-                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-                &xmlFreeDoc);
-  if (!doc) {
-    const xmlError* erro = xmlGetLastError();
-    std::string motivo = erro && erro->message ? Trim(erro->message) : "XML mal formado";
-    throw Erro("Projeto de relatório " + origem + " ilegível: " + motivo);
-  }
+  std::string motivo;
+  const DocumentoXml doc = LerXml(xml, true, &motivo);
+  if (!doc)
+    throw Erro("Projeto de relatório " + origem +
+               " ilegível: " + (motivo.empty() ? std::string("XML mal formado") : motivo));
   const xmlNode* raiz = xmlDocGetRootElement(doc.get());
   if (!raiz || Nome(raiz) != "projeto")
     throw Erro("Projeto de relatório " + origem + " ilegível: a raiz deve ser <projeto>");
