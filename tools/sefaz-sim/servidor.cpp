@@ -107,6 +107,9 @@ int ServidorSimulado::Abrir() {
       [&i](SSL_CTX& ctx) { return PrepararTls(ctx, i.opcoes, i.erroTls); });
   if (!i.servidor->is_valid()) throw Erro(i.erroTls.empty() ? "Falha no TLS" : i.erroTls);
   i.servidor->set_payload_max_length(kLimiteCorpo);
+  // The answer goes out as two writes (headers, body): with Nagle on, the body waits for the
+  // client's delayed ACK, some 40 ms on every exchange.
+  i.servidor->set_tcp_nodelay(true);
   i.servidor->Post(
       ".*", [&i](const httplib::Request& req, httplib::Response& res) { i.Atender(req, res); });
   i.servidor->set_exception_handler(
