@@ -3,6 +3,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "platform/erro.h"
@@ -47,6 +48,14 @@ std::string TextoDoStatus(const std::string& linhaStatus) {
   if (a == std::string::npos) return {};
   const std::size_t b = linhaStatus.find(' ', a + 1);
   return b == std::string::npos ? std::string() : Trim(linhaStatus.substr(b + 1));
+}
+
+// The system's trusted CAs as the hashed folder OpenSSL reads an issuer from when a chain needs
+// it (SSL_CERT_DIR, else OpenSSL's default folder). libcurl's default, the bundle file, is parsed
+// whole on every connection: some 140 certificates, most of the CPU time of a call.
+std::string PastaAutoridadesSistema() {
+  const char* pasta = std::getenv(X509_get_default_cert_dir_env());
+  return pasta && *pasta ? pasta : X509_get_default_cert_dir();
 }
 
 std::string NomeDoCabecalho(const std::string& linha) {
@@ -202,6 +211,9 @@ std::string THTTPReqResp::Execute(const std::string& requisicao) {
   curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(curl_, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_2);
+  const std::string autoridades = PastaAutoridadesSistema();
+  curl_easy_setopt(curl_, CURLOPT_CAINFO, nullptr);
+  curl_easy_setopt(curl_, CURLOPT_CAPATH, autoridades.c_str());
   curl_easy_setopt(curl_, CURLOPT_SSL_CTX_FUNCTION, ConfigurarSSL);
   curl_easy_setopt(curl_, CURLOPT_SSL_CTX_DATA, this);
   if (Trim(proxyHost_).empty()) {
