@@ -37,8 +37,12 @@ TEST(ProcCTe, FalhaDeGravacaoDevolveFalsoEIdQueSaiDaPastaEhRecusado) {
   zvtest::PastaTemporaria pasta;
   zv::TretEnvCTe retorno;
   retorno.Leitor.Arquivo = Resposta("<infProt><nProt>1</nProt></infProt>");
+  // A missing folder is created; one that cannot be (under a file) makes the write fail.
+  EXPECT_TRUE(zv::GravarProcessado(std::string("CTe") + kChave, kCTe, retorno,
+                                   pasta.Arquivo("nova/pasta")));
+  zvtest::GravarTexto(pasta.Arquivo("arquivo"), "x");
   EXPECT_FALSE(zv::GravarProcessado(std::string("CTe") + kChave, kCTe, retorno,
-                                    pasta.Arquivo("nao/existe")));
+                                    pasta.Arquivo("arquivo/pasta")));
   for (const std::string id : {"CTe../../x", "CTe/tmp/x", "CTe..\\x"}) {
     try {
       zv::GravarProcessado(id, kCTe, retorno, pasta.Caminho());
