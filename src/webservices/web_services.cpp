@@ -22,6 +22,8 @@ TWebServices::TWebServices(IComponenteWS& componente)
     : TWebServicesBase(componente),
       StatusServico(std::make_unique<TCTeStatusServico>(componente)),
       ConsultaCadastro(std::make_unique<TCTeConsultaCadastro>(componente)),
+      Cancelamento(std::make_unique<TCTeCancelamento>(componente)),
+      Inutilizacao(std::make_unique<TCTeInutilizacao>(componente)),
       Recepcao(std::make_unique<TCTeRecepcao>(componente)),
       RetRecepcao(std::make_unique<TCteRetRecepcao>(componente)) {
   // The situation query hands its protocols to the receipt-result service.
@@ -33,8 +35,11 @@ TWebServices::~TWebServices() {
   StatusServico.reset();
   ConsultaCadastro.reset();
   Consulta.reset();
+  Cancelamento.reset();
+  Inutilizacao.reset();
   Recepcao.reset();
   RetRecepcao.reset();
+  EnvEvento.reset();
 }
 
 bool TWebServices::Enviar(int lote) {

@@ -3,11 +3,14 @@
 // send operation that turns a duplicate submission into the protocol found by a situation query.
 #include <memory>
 
+#include "webservices/cte_cancelamento.h"
 #include "webservices/cte_consulta.h"
 #include "webservices/cte_consulta_cadastro.h"
+#include "webservices/cte_inutilizacao.h"
 #include "webservices/cte_recepcao.h"
 #include "webservices/cte_ret_recepcao.h"
 #include "webservices/cte_status_servico.h"
+#include "webservices/evento_ws.h"
 #include "webservices/web_services_base.h"
 
 namespace zv {
@@ -26,8 +29,12 @@ class TWebServices : public TWebServicesBase {
   std::unique_ptr<TCTeStatusServico> StatusServico;
   std::unique_ptr<TCTeConsultaCadastro> ConsultaCadastro;
   std::unique_ptr<TCTeConsulta> Consulta;
+  std::unique_ptr<TCTeCancelamento> Cancelamento;
+  std::unique_ptr<TCTeInutilizacao> Inutilizacao;
   std::unique_ptr<TCTeRecepcao> Recepcao;
   std::unique_ptr<TCteRetRecepcao> RetRecepcao;
+  // The current event call: the command flows create it, and it is kept until the next one.
+  std::unique_ptr<TEventoWS> EnvEvento;
 };
 
 }  // namespace zv

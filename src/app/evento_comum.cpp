@@ -1,0 +1,50 @@
+#include "app/evento_comum.h"
+
+#include <climits>
+
+#include "platform/formato.h"
+#include "platform/texto.h"
+
+namespace zv {
+
+std::unique_ptr<TEvento> NovoEvento(TExecucao& ex) {
+  TConfiguracoes& conf = ex.componente->Configuracoes;
+  auto evento = std::make_unique<TEvento>(conf.Certificados.Certificado());
+  evento->DefinirPastaEvento(conf.Geral.PathSalvar());
+  evento->DefinirPastaXML(conf.Geral.PathSalvarXML);
+  evento->InfEvento.TZD = conf.Geral.TZD;
+  return evento;
+}
+
+TEventoWS& PrepararChamadaEvento(TExecucao& ex, std::unique_ptr<TEventoWS> chamada) {
+  std::string assinado;
+  chamada->Evento->GerarAssinarSalvar(assinado);
+  chamada->XmlEvento = assinado;
+  std::unique_ptr<TEventoWS>& atual = ex.componente->WebServices->EnvEvento;
+  atual = std::move(chamada);
+  return *atual;
+}
+
+std::optional<std::string> NumeroDoCTe(const std::string& chave) {
+  long long numero = 0;
+  if (!TentarTextoParaInteiro(Utf8Meio(chave, 25, 9), numero)) return std::nullopt;
+  return std::to_string(numero);
+}
+
+std::optional<int> InteiroDoTexto(const std::string& texto) {
+  long long valor = 0;
+  if (!TentarTextoParaInteiro(texto, valor) || valor < INT_MIN || valor > INT_MAX)
+    return std::nullopt;
+  return static_cast<int>(valor);
+}
+
+std::string SiglaDaUF(int codigo) {
+  // The settings know the code of each abbreviation; the abbreviations are two capitals.
+  if (codigo <= 0) return {};
+  for (char a = 'A'; a <= 'Z'; ++a)
+    for (char b = 'A'; b <= 'Z'; ++b)
+      if (const std::string sigla{a, b}; CodigoIBGEDaUF(sigla) == codigo) return sigla;
+  return {};
+}
+
+}  // namespace zv

@@ -1,0 +1,31 @@
+#pragma once
+// What the event commands (cancellation, correction letter, disagreement) share: a new event
+// signed by the run's certificate with the configured folders and time-zone suffix, its
+// signing and saving as the web services' current event call, and the CT-e number in a key.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/execucao.h"
+#include "webservices/evento_ws.h"
+
+namespace zv {
+
+// A new event with the signing certificate, the event folder (general folder), the XML folder
+// and the time-zone suffix of the settings.
+std::unique_ptr<TEvento> NovoEvento(TExecucao& ex);
+
+// Signs and saves the call's event, gives the call the signed text and makes it the web
+// services' current event call. Raises when signing or saving fails.
+TEventoWS& PrepararChamadaEvento(TExecucao& ex, std::unique_ptr<TEventoWS> chamada);
+
+// The CT-e number in the key (characters 26-34) as a plain number; none when it is not one.
+std::optional<std::string> NumeroDoCTe(const std::string& chave);
+
+// The text as a 32-bit integer; none when it is not one.
+std::optional<int> InteiroDoTexto(const std::string& texto);
+
+// The state abbreviation of an IBGE state code; empty when there is none.
+std::string SiglaDaUF(int codigo);
+
+}  // namespace zv

@@ -1,0 +1,139 @@
+// "/EMITIRCC" and "/DESACORDO": a correction letter about a CT-e of the carrier, followed by the
+// DACCe, and the taker's statement that it disagrees with a transport service, followed by a
+// notice.
+#include "app/email.h"
+#include "app/evento_comum.h"
+#include "app/fluxos.h"
+#include "app/impressao_eventos.h"
+#include "app/linha_log.h"
+#include "app/resultado.h"
+#include "platform/arquivos.h"
+#include "platform/erro.h"
+#include "platform/formato.h"
+#include "platform/texto.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int kRegistrado = 135;
+constexpr std::size_t kTamanhoChave = 44;
+
+// Sends the prepared event; the outcome is the answer's status and reason, or "ERR-" and the
+// failure of the exchange.
+void EnviarEvento(TExecucao& ex, std::unique_ptr<TEvento> evento, std::string& resultado) {
+  const std::string chave = evento->InfEvento.chCTe;
+  const int sequencia = evento->InfEvento.nSeqEvento;
+  TEventoWS& chamada = PrepararChamadaEvento(
+      ex, std::make_unique<TEventoWS>(*ex.componente, chave, sequencia, std::move(evento)));
+  try {
+    chamada.Processar();
+    resultado =
+        MontarRetorno(std::to_string(chamada.EventoRetorno->cStat), chamada.EventoRetorno->xMotivo);
+  } catch (const std::exception& e) {
+    resultado = std::string("ERR-") + e.what();
+  }
+}
+
+void EnviarCartaCorrecao(TExecucao& ex, const std::string& chave, const std::string& arquivo,
+                         std::string& resultado, int sequencia) {
+  resultado.clear();
+  std::unique_ptr<TEvento> evento = NovoEvento(ex);
+  TInfEvento& inf = evento->InfEvento;
+  inf.DefinirChave(chave);
+  inf.DefinirAmbiente(ex.componente->Configuracoes.WebServices.Ambiente() == taHomologacao);
+  inf.nSeqEvento = sequencia;
+  inf.DefinirDetalhe(std::make_unique<TDetEventoCartaCorrecao>(arquivo));
+  EnviarEvento(ex, std::move(evento), resultado);
+}
+
+void EnviarDesacordo(TExecucao& ex, const std::string& chave, int sequencia,
+                     const std::string& observacao, std::string& resultado) {
+  resultado.clear();
+  std::unique_ptr<TEvento> evento = NovoEvento(ex);
+  TInfEvento& inf = evento->InfEvento;
+  inf.DefinirChave(chave);
+  inf.DefinirDocumento(ex.Emitente.CNPJ);
+  // The event goes to the authoriser of the CT-e's state.
+  TWebServicesConf& ws = ex.componente->Configuracoes.WebServices;
+  const std::string uf = SiglaDaUF(TextoParaInteiroDef(Utf8Esquerda(chave, 2), 0));
+  if (!uf.empty()) ws.SetUF(uf);
+  inf.DefinirAmbiente(ws.Ambiente() == taHomologacao);
+  inf.nSeqEvento = sequencia;
+  inf.DefinirDetalhe(std::make_unique<TDetEventoDesacordo>(observacao));
+  EnviarEvento(ex, std::move(evento), resultado);
+}
+
+std::string CorpoDesacordo(const TExecucao& ex, const std::string& chave, const std::string& numero,
+                           const std::string& observacao) {
+  return "Olá, \r\n\r\nO CTe nro " + numero +
+         " foi marcado como em desacordo com o a seguinte observação:\r\n\"" + observacao +
+         "\"\r\n\r\nChave do CTe: " + chave + "\r\n\r\n" + ex.Emitente.RazaoSocial;
+}
+
+}  // namespace
+
+void ExecutarEmitirCC(TExecucao& ex) {
+  const std::string chave = ex.Argumento(2);
+  const std::string dados = ex.Argumento(3);
+  const int sequencia = TextoParaInteiroDef(ex.Argumento(4), 1);
+  std::string mensagem, protocolo;
+  const auto gravar = [&] { GravarResultadoELog(ex, "EMITIRCC", chave, mensagem, "", protocolo); };
+  try {
+    if (Utf8Tamanho(chave) != kTamanhoChave) {
+      mensagem = "ERR-A chave do CT-e nao possui 44 digitos";
+    } else if (!ArquivoExiste(dados)) {
+      mensagem = "ERR-O arquivo da Carta de Correcao nao existe ou esta indisponivel: " + dados;
+    } else {
+      EnviarCartaCorrecao(ex, chave, dados, mensagem, sequencia);
+      const TEventoRetorno& retorno = *ex.componente->WebServices->EnvEvento->EventoRetorno;
+      try {
+        if (retorno.cStat == kRegistrado) {
+          protocolo = std::to_string(retorno.nProt);
+          GerarDACCe(ex, ex.ArquivoSaida, dados, ex.Argumento(5), retorno.NomeArqXML,
+                     ex.EmailsComando, false);
+        }
+      } catch (...) {
+        // The letter is registered; a failed print only leaves the protocol out of the line.
+        protocolo.clear();
+      }
+    }
+  } catch (...) {
+    gravar();
+    throw;
+  }
+  gravar();
+}
+
+void ExecutarDesacordo(TExecucao& ex) {
+  constexpr std::size_t kArgumentosMinimos = 5;  // program, command word and three
+  if (ex.argumentos.size() < kArgumentosMinimos) {
+    GravarResultadoELog(ex, "DESACORDO", "",
+                        "ERR-Informar parametros chaveCTe SeqEvento ObsTomador");
+    return;
+  }
+  const std::string chave = ex.Argumento(2);
+  const std::string textoSequencia = ex.Argumento(3);
+  const std::string observacao = ex.Argumento(4);
+  const std::optional<int> sequencia = InteiroDoTexto(textoSequencia);
+  if (!sequencia) {
+    GravarResultadoELog(ex, "DESACORDO", chave,
+                        "ERR-Parametro SeqEvento " + textoSequencia + " invalido");
+    return;
+  }
+  std::string mensagem;
+  try {
+    EnviarDesacordo(ex, chave, *sequencia, observacao, mensagem);
+  } catch (...) {
+    GravarResultadoELog(ex, "DESACORDO", chave, mensagem);
+    throw;
+  }
+  GravarResultadoELog(ex, "DESACORDO", chave, mensagem);
+  if (!ComecaCom(mensagem, "135")) return;
+  const std::string numero = NumeroDoCTe(chave).value_or(chave);
+  EnviarEmailAnexos(ex.EmailsComando, "Desacordo de Serviço de Transporte CTe nro " + numero,
+                    CorpoDesacordo(ex, chave, numero, observacao), "", ex.Email,
+                    ex.ArquivoSaidaPadrao, ex.componente->Configuracoes.WebServices.ArquivoCA);
+}
+
+}  // namespace zv
