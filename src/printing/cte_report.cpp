@@ -31,7 +31,9 @@ TdmCTeReport::TdmCTeReport()
       rvccCTe_tom("rvccCTe_tom"),
       rvccCTe_infCarga("rvccCTe_infCarga"),
       rvccCTe_CompsServico("rvccCTe_CompsServico"),
-      rvccCTe_infDocs("rvccCTe_infDocs") {
+      rvccCTe_infDocs("rvccCTe_infDocs"),
+      rvccCTe_evento("rvccCTe_evento"),
+      rvccCTe_det("rvccCTe_det") {
   auto ligar = [this](TConexaoPersonalizada& c, Manipulador aoAbrir, Manipulador aoDeclarar,
                       Manipulador aoLer) {
     c.OnOpen = Ligar(this, aoAbrir);
@@ -54,6 +56,8 @@ TdmCTeReport::TdmCTeReport()
         &M::rvccCTe_CompsServicoGetRow);
   ligar(rvccCTe_infDocs, &M::rvccCTe_infDocsOpen, &M::rvccCTe_infDocsGetCols,
         &M::rvccCTe_infDocsGetRow);
+  ligar(rvccCTe_evento, &M::rvccCTe_emitOpen, &M::rvccCTe_eventoGetCols, &M::rvccCTe_eventoGetRow);
+  ligar(rvccCTe_det, &M::rvccCTe_detOpen, &M::rvccCTe_detGetCols, &M::rvccCTe_detGetRow);
   DataModuleCreate();
 }
 
@@ -70,7 +74,8 @@ TCTe& TdmCTeReport::DocumentoAtual() const {
 TConexaoDados* TdmCTeReport::Conexao(std::string_view nome) {
   for (TConexaoPersonalizada* c :
        {&rvccCTe_ide, &rvccCTe_emit, &rvccCTe_rem, &rvccCTe_dest, &rvccCTe_infGlobalizado,
-        &rvccCTe_rec_exp, &rvccCTe_tom, &rvccCTe_infCarga, &rvccCTe_CompsServico, &rvccCTe_infDocs})
+        &rvccCTe_rec_exp, &rvccCTe_tom, &rvccCTe_infCarga, &rvccCTe_CompsServico, &rvccCTe_infDocs,
+        &rvccCTe_evento, &rvccCTe_det})
     if (IguaisSemCaixa(c->Nome(), nome)) return c;
   return nullptr;
 }
@@ -86,12 +91,17 @@ bool TdmCTeReport::ExecutarDACTe(const std::string& projeto, const std::string& 
   Logotipo = logotipo;
   // The protocol the report shows is the one given, whatever the document held.
   cte.infProt.nProt = protocolo;
+  Renderizar(projeto, "rDACTe", cte.infCTe.ID);
+  return true;
+}
+
+void TdmCTeReport::Renderizar(const std::string& projeto, std::string_view nome,
+                              const std::string& idCTe) {
   // The copy is removed when it goes out of scope, whatever happens below.
-  const TCopiaProjeto copia(projeto, cte.infCTe.ID);
+  const TCopiaProjeto copia(projeto, idCTe);
   const TProjetoRelatorio relatorio =
       TProjetoRelatorio::DeTexto(LerArquivo(copia.Caminho()), projeto);
-  TMotorRelatorio::Executar(relatorio, "rDACTe", *this, ArquivoPDF);
-  return true;
+  TMotorRelatorio::Executar(relatorio, nome, *this, ArquivoPDF);
 }
 
 }  // namespace zv

@@ -1,13 +1,16 @@
 #pragma once
-// The report data module of the printed CT-e (DACTE): it holds the data connections the report
-// project reads by name, fills them from the document it is given, and renders the report
-// "rDACTe" to a PDF with the report engine.
+// The report data module of the printed CT-e (DACTE) and of the printed correction letter
+// (DACCe): it holds the data connections the report project reads by name, fills them from the
+// document it is given, and renders the report "rDACTe" or "rDACCe" to a PDF with the report
+// engine.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/cte.h"
 #include "printing/bitmap.h"
 #include "printing/conexao_dados.h"
+#include "printing/cte_dacce.h"
 
 namespace zv {
 
@@ -23,6 +26,8 @@ class TdmCTeReport : public TFonteConexoes {
   // The corrected CT-e while a correction letter is printed, not owned; the connections read it
   // instead of Documento when it is set.
   TCTe* DocumentoDACCe = nullptr;
+  // The correction letter being printed, not owned; null while a DACTE is printed.
+  TCTeDACCe* DACCe = nullptr;
   // Full name of the PDF written by the last execution.
   std::string ArquivoPDF;
   // Path of the issuer's logo image handed to the report.
@@ -35,6 +40,12 @@ class TdmCTeReport : public TFonteConexoes {
   // Errors of the project, the report or the connections raise zv::Erro.
   bool ExecutarDACTe(const std::string& projeto, const std::string& pastaPdf,
                      const std::string& protocolo, const std::string& logotipo);
+
+  // Renders "rDACCe" of the project file for the letter DACCe of DocumentoDACCe into
+  // pastaPdf + key + "_CC" + sequence + ".pdf", as ExecutarDACTe does; the CT-e's protocol is
+  // left as it is.
+  bool ExecutarDACCe(const std::string& projeto, const std::string& pastaPdf,
+                     const std::string& logotipo);
 
   // The bitmap of the QR code of a text.
   TBitmap GerarImagemQRCode(const std::string& texto) const;
@@ -54,9 +65,13 @@ class TdmCTeReport : public TFonteConexoes {
   TConexaoPersonalizada rvccCTe_infCarga;
   TConexaoPersonalizada rvccCTe_CompsServico;
   TConexaoPersonalizada rvccCTe_infDocs;
+  TConexaoPersonalizada rvccCTe_evento;
+  TConexaoPersonalizada rvccCTe_det;
 
  private:
   void DataModuleCreate();
+  // Renders report `nome` of a private copy of `projeto` into ArquivoPDF.
+  void Renderizar(const std::string& projeto, std::string_view nome, const std::string& idCTe);
 
   // Identification.
   void rvccCTe_ideOpen(TConexaoPersonalizada& c);
@@ -92,6 +107,15 @@ class TdmCTeReport : public TFonteConexoes {
   void rvccCTe_infDocsOpen(TConexaoPersonalizada& c);
   void rvccCTe_infDocsGetCols(TConexaoPersonalizada& c);
   void rvccCTe_infDocsGetRow(TConexaoPersonalizada& c);
+
+  // Correction letter.
+  void rvccCTe_eventoGetCols(TConexaoPersonalizada& c);
+  void rvccCTe_eventoGetRow(TConexaoPersonalizada& c);
+  void rvccCTe_detOpen(TConexaoPersonalizada& c);
+  void rvccCTe_detGetCols(TConexaoPersonalizada& c);
+  void rvccCTe_detGetRow(TConexaoPersonalizada& c);
+  // The corrections the open handler of rvccCTe_det read.
+  std::vector<TevCCeCTe> correcoes_;
 };
 
 }  // namespace zv

@@ -1,0 +1,211 @@
+// The print commands: "/GERARDACTE" prints the DACTE of a CT-e file after asking the authority
+// for its situation, "/GERARDACCE" prints the DACCe of a registered correction letter. The two
+// prints also serve the cancellation and the correction-letter commands.
+#include "app/email.h"
+#include "app/fluxos.h"
+#include "app/impressao_eventos.h"
+#include "app/linha_log.h"
+#include "platform/arquivos.h"
+#include "platform/data_hora.h"
+#include "platform/erro.h"
+#include "platform/formatacao.h"
+#include "platform/texto.h"
+#include "printing/arquivos_pdf.h"
+#include "webservices/proc_cte.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int kAutorizado = 100;
+constexpr int kCancelado = 135;
+
+std::string ValidadeCertificadoISO(const TExecucao& ex) {
+  try {
+    return FormatarDataHora("yyyy-mm-dd",
+                            ex.componente->Configuracoes.Certificados.Certificado()->ValidoAte());
+  } catch (const std::exception&) {
+    return "";
+  }
+}
+
+// The signed CT-e element of a CT-e file (the CT-e itself or its processed file) exactly as
+// written, so that its signature still holds; empty when the file has none.
+std::string CTeAssinadoDoArquivo(const std::string& caminho) {
+  std::string texto;
+  if (!TentarLerArquivo(caminho, texto)) return "";
+  texto = TextoExternoParaUtf8(texto);
+  std::size_t inicio = 0;
+  for (;; ++inicio) {
+    inicio = texto.find("<CTe", inicio);
+    if (inicio == std::string::npos) return "";
+    const char seguinte = inicio + 4 < texto.size() ? texto[inicio + 4] : '\0';
+    if (seguinte == ' ' || seguinte == '>') break;
+  }
+  const std::size_t fim = texto.find("</CTe>", inicio);
+  if (fim == std::string::npos) return "";
+  const std::string cte = texto.substr(inicio, fim + 6 - inicio);
+  return cte.find("<Signature") == std::string::npos ? "" : cte;
+}
+
+// Keeps the authorised file of a CT-e of this issuer that the XML folder lacks, built from the
+// situation answer. A file without a signed CT-e, or an answer without a protocol, would give a
+// processed file that is not one: nothing is written then.
+void GravarAutorizadoSeFaltar(TExecucao& ex, const Conhecimento& documento,
+                              const std::string& caminhoXML) {
+  TZevuCTe& cte = *ex.componente;
+  const TGeralConf& geral = cte.Configuracoes.Geral;
+  if (documento.CTe.Emit.CNPJ != ApenasNumeros(ex.Emitente.CNPJ)) return;
+  if (ArquivoExiste(geral.PathSalvarXML + documento.Chave() + "-cte.xml")) return;
+  TWebServices& ws = *cte.WebServices;
+  TCTeRecepcao& recepcao = *ws.Recepcao;
+  if (!recepcao.RetEnvCTe)
+    recepcao.ResultadoDaConsulta(ws.Consulta->RetConsSitCTe ? ws.Consulta.get() : nullptr);
+  const std::string assinado = !documento.CTe.XMLAssinado.empty()
+                                   ? documento.CTe.XMLAssinado
+                                   : CTeAssinadoDoArquivo(caminhoXML);
+  if (assinado.empty() || recepcao.RetEnvCTe->Leitor.ExtrairGrupo(1, "infProt").empty()) return;
+  GravarProcessado(documento.Id(), assinado, *recepcao.RetEnvCTe, geral.PathSalvarXML);
+}
+
+// Asks the authority for the situation of the document and takes from the answer whether it is
+// authorised, its protocol and, when it was cancelled, the cancellation's protocol.
+void ConsultarSituacao(TExecucao& ex, Conhecimento& documento) {
+  TWebServices& ws = *ex.componente->WebServices;
+  TCTeConsulta& consulta = *ws.Consulta;
+  consulta.chCTe = documento.CTe.infCTe.ID;
+  consulta.Processar();
+  TCteRetRecepcao& retorno = *ws.RetRecepcao;
+  if (!retorno.RetConsReciCTe) {
+    retorno.RetConsReciCTe = std::make_unique<TRetConsReciCTe>();
+    retorno.RetConsReciCTe->ProtCTe.emplace_back().nProt = consulta.Protocolo;
+  }
+  documento.SetConfirmada(consulta.cStat == kAutorizado || consulta.cStat == kCancelado);
+  retorno.Protocolo = consulta.Protocolo;
+  if (consulta.cStat == kCancelado)
+    ex.Relatorio().ProtocoloCancelamento = retorno.ProtocoloCancelamento;
+}
+
+// Frees the report data module when the correction-letter print ends, whatever happened, so that
+// it never keeps the letter that is gone.
+class TLiberarRelatorio {
+ public:
+  explicit TLiberarRelatorio(TExecucao& ex) : ex_(ex) {}
+  ~TLiberarRelatorio() { ex_.relatorio.reset(); }
+  TLiberarRelatorio(const TLiberarRelatorio&) = delete;
+  TLiberarRelatorio& operator=(const TLiberarRelatorio&) = delete;
+
+ private:
+  TExecucao& ex_;
+};
+
+void ExigirArquivo(const std::string& caminho, const std::string& nome) {
+  if (caminho.empty()) throw Erro("ERR: Obrigatorio informar o arquivo " + nome);
+}
+
+void ExigirExistente(const std::string& caminho, const std::string& nome) {
+  if (!ArquivoExiste(caminho))
+    throw Erro("Arquivo " + nome + " \"" + caminho + "\" nao encontrado");
+}
+
+}  // namespace
+
+void ImprimirDACTeDoXML(TExecucao& ex, const std::string& caminhoXML,
+                        const std::string& protocoloCancelamento, std::string& resultado) {
+  resultado.clear();
+  try {
+    TZevuCTe& cte = *ex.componente;
+    cte.Conhecimentos.Clear();
+    cte.Conhecimentos.CarregarArquivo(caminhoXML);
+    Conhecimento& documento = cte.Conhecimentos.Items(0);
+    // Without a key there is nothing the authority or the printed document could refer to.
+    if (documento.CTe.infCTe.ID.empty())
+      throw Erro("O arquivo " + caminhoXML + " nao contem um CT-e valido");
+    TdmCTeReport& relatorio = ex.Relatorio();
+    TCteRetRecepcao& retorno = *cte.WebServices->RetRecepcao;
+    if (!protocoloCancelamento.empty()) {
+      documento.SetConfirmada(true);
+      retorno.Protocolo = documento.CTe.infProt.nProt;
+      relatorio.ProtocoloCancelamento = protocoloCancelamento;
+    } else {
+      ConsultarSituacao(ex, documento);
+    }
+    relatorio.Documento = &documento.CTe;
+    GravarAutorizadoSeFaltar(ex, documento, caminhoXML);
+    const TGeralConf& geral = cte.Configuracoes.Geral;
+    relatorio.ExecutarDACTe(ex.RavDACTE, geral.PathSalvarPDF, retorno.Protocolo, ex.LogoMarca);
+    resultado = "OK-DACTe gerada com sucesso";
+  } catch (const std::exception& e) {
+    throw Erro(e.what());
+  }
+}
+
+void GerarDACCe(TExecucao& ex, const std::string& arquivoSaida, const std::string& arquivoDados,
+                const std::string& arquivoCTe, const std::string& arquivoRetorno,
+                const std::string& destinatarios, bool gravarResultado) {
+  ExigirArquivo(arquivoDados, "DADOS_CC.XML");
+  ExigirArquivo(arquivoCTe, "CTE.XML");
+  ExigirArquivo(arquivoRetorno, "DIST_CC.XML");
+  ExigirExistente(arquivoDados, "DADOS_CC.XML");
+  ExigirExistente(arquivoCTe, "CTE.XML");
+  ExigirExistente(arquivoRetorno, "DIST_CC.XML");
+
+  const TLiberarRelatorio liberar(ex);
+  TdmCTeReport& relatorio = ex.Relatorio();
+  TCTeDACCe dacce(arquivoDados, arquivoCTe, arquivoRetorno);
+  relatorio.DACCe = &dacce;
+  std::string mensagem;
+  if (!dacce.ValidarArquivos(mensagem)) throw Erro(mensagem);
+  dacce.Correcao = std::make_unique<TDetEventoCartaCorrecao>(arquivoDados);
+
+  TZevuCTe& cte = *ex.componente;
+  cte.Conhecimentos.Clear();
+  cte.Conhecimentos.CarregarArquivo(arquivoCTe);
+  relatorio.DocumentoDACCe = &cte.Conhecimentos.Items(0).CTe;
+  dacce.LerRetorno();
+
+  const TGeralConf& geral = cte.Configuracoes.Geral;
+  relatorio.ExecutarDACCe(ex.RavDACCE, geral.PathSalvarPDF, ex.LogoMarca);
+  const std::string resultado = "OK-DACCe gerada com sucesso";
+  if (gravarResultado)
+    GravarLinhaLog(arquivoSaida, "GERARDACCE", "", resultado, "", "", ValidadeCertificadoISO(ex),
+                   0);
+
+  if (Maiusculas(geral.AbrirPDFAuto) == "S") AbrirArquivoPDF(relatorio.ArquivoPDF);
+  EnviarEmailAnexos(destinatarios, "Carta de Correção",
+                    "Olá\r\n\r\nSeguem anexados arquivos referente a Carta de Correção",
+                    relatorio.ArquivoPDF + ";" + arquivoRetorno, ex.Email, ex.ArquivoSaidaPadrao,
+                    cte.Configuracoes.WebServices.ArquivoCA);
+}
+
+void ExecutarGerarDACTE(TExecucao& ex) {
+  const std::string caminho = ex.Argumento(2);
+  if (caminho.empty()) throw Erro("Obrigatorio informar o arquivo XML");
+  if (!ArquivoExiste(caminho)) throw Erro("Arquivo " + caminho + " nao encontrado");
+  std::string resultado;
+  try {
+    ImprimirDACTeDoXML(ex, caminho, "", resultado);
+  } catch (const std::exception& e) {
+    resultado = e.what();
+  }
+  GravarLinhaLog(ex.ArquivoSaida, "GERARDACTE", "", resultado, "", "", ValidadeCertificadoISO(ex),
+                 0);
+  if (!ComecaCom(resultado, "OK")) return;
+
+  const TZevuCTe& cte = *ex.componente;
+  const TGeralConf& geral = cte.Configuracoes.Geral;
+  const Conhecimento& documento = cte.Conhecimentos.Items(0);
+  AbrirPDF(
+      {geral.PathSalvarPDF, geral.AbrirPDFAuto, documento.CTe.infCTe.ID, documento.Confirmada()},
+      false);
+  EnviarEmailCTe(ex.EmailsComando, "", documento.CTe.infCTe.ID, documento.CTe.Ide.nCT,
+                 geral.PathSalvarPDF, geral.PathSalvarXML, ex.Email, ex.ArquivoSaidaPadrao,
+                 cte.Configuracoes.WebServices.ArquivoCA);
+}
+
+void ExecutarGerarDACCE(TExecucao& ex) {
+  GerarDACCe(ex, ex.ArquivoSaida, ex.Argumento(2), ex.Argumento(3), ex.Argumento(4),
+             ex.EmailsComando, true);
+}
+
+}  // namespace zv
