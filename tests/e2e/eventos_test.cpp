@@ -97,6 +97,8 @@ TEST(Cancelamento, RegistradoGuardadoAvisadoEVistoNaConsulta) {
   const Autorizado cte = Emitir(inst);
   ASSERT_EQ(cte.chave.size(), 44u);
 
+  // The DACTE is printed again, now as a cancelled CT-e.
+  fs::remove(inst.Arquivo("pdf/" + cte.chave + ".pdf"));
   inst.Rodar({"/CANCELARCT", cte.chave, cte.protocolo, kJustificativa, "fiscal@cliente.test"});
   const std::string linha = inst.Resultado();
   EXPECT_EQ(InstanciaSefaz::Coluna(linha, 22, 15), "CANCELAR");
@@ -125,7 +127,13 @@ TEST(Cancelamento, RegistradoGuardadoAvisadoEVistoNaConsulta) {
   EXPECT_EQ(resposta.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << resposta;
   EXPECT_NE(resposta.find("<cStat>135</cStat>"), std::string::npos);
 
-  // The notice carries the processed event.
+  const std::string pdf = inst.Arquivo("pdf/" + cte.chave + ".pdf");
+  const std::string texto =
+      zvtest::Executar({"/usr/bin/pdftotext", "-enc", "UTF-8", "-raw", pdf, "-"}).saida;
+  EXPECT_NE(texto.find("PROTOCOLO DE CANCELAMENTO DO CT-E: " + protocolo), std::string::npos)
+      << texto;
+
+  // The notice carries the processed event and the cancelled DACTE.
   const auto mensagens = smtp.Mensagens();
   ASSERT_EQ(mensagens.size(), 1u);
   const auto msg = zvtest::ServidorSmtp::Ler(mensagens[0]);
@@ -133,9 +141,10 @@ TEST(Cancelamento, RegistradoGuardadoAvisadoEVistoNaConsulta) {
   EXPECT_NE(msg.assunto.find("Cancelamento de CT-e nro 1520"), std::string::npos) << msg.assunto;
   EXPECT_NE(msg.corpo.find("Chave CT-e:    \t" + cte.chave), std::string::npos) << msg.corpo;
   EXPECT_NE(msg.corpo.find("Nro Protocolo: \t" + protocolo), std::string::npos);
-  ASSERT_GE(msg.anexos.size(), 1u);
+  ASSERT_EQ(msg.anexos.size(), 2u);
   EXPECT_EQ(msg.anexos[0].substr(0, 52), cte.chave + "-can.xml");
   EXPECT_EQ(msg.conteudos[0], proc);
+  EXPECT_EQ(msg.anexos[1].substr(0, 48), cte.chave + ".pdf");
 
   inst.Rodar({"/CONSULTARCT", cte.chave});
   EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()),
@@ -224,6 +233,11 @@ TEST(CartaCorrecao, RegistradaComOsDadosDoArquivo) {
   EXPECT_EQ(InstanciaSefaz::Chave(linha), cte.chave);
   EXPECT_EQ(InstanciaSefaz::Mensagem(linha), "135-Evento registrado e vinculado a CT-e") << linha;
   EXPECT_NE(inst.Log().find("135-Evento registrado"), std::string::npos);
+  // The registered letter is printed, without a line of the print's own.
+  const std::string protocolo = InstanciaSefaz::Protocolo(linha);
+  EXPECT_EQ(protocolo.size(), 15u) << linha;
+  EXPECT_TRUE(fs::exists(inst.Arquivo("pdf/" + cte.chave + "_CC1.pdf")));
+  EXPECT_EQ(inst.Log().find("GERARDACCE"), std::string::npos);
 
   const std::string assinado = inst.Arquivo("xml/" + cte.chave + "-1-CC.xml");
   ConferirEventoAssinado(assinado, "evCCeCTe");
@@ -240,17 +254,21 @@ TEST(CartaCorrecao, RegistradaComOsDadosDoArquivo) {
   const std::string resposta =
       LerTexto(inst.Arquivo("autorizados/" + cte.chave + "-1-eventoCTe.xml"));
   EXPECT_EQ(Entre(resposta, "tpEvento"), "110110");
-  EXPECT_EQ(Entre(resposta, "nProt").size(), 15u);
+  EXPECT_EQ(Entre(resposta, "nProt"), protocolo);
 
   // The same sequence again (a sequence that is not a number means 1): a duplicate.
   inst.Rodar({"/EMITIRCC", cte.chave, arquivo, "primeira"});
   linha = inst.Resultado();
   EXPECT_EQ(InstanciaSefaz::Mensagem(linha).substr(0, 4), "631-") << linha;
-  EXPECT_EQ(InstanciaSefaz::Protocolo(linha), "");
+  EXPECT_EQ(ProtocoloDe(linha), "");
   EXPECT_EQ(ComecandoCom(inst.Arquivo("xml"), cte.chave + "-1-CC").size(), 2u);
 
-  inst.Rodar({"/EMITIRCC", cte.chave, arquivo, "2"});
+  EXPECT_FALSE(fs::exists(inst.Arquivo("pdf/" + cte.chave + "_CC2.pdf")));
+
+  inst.Rodar({"/EMITIRCC", cte.chave, arquivo, "2",
+              inst.Arquivo("autorizados/" + cte.chave + "-cte.xml")});
   EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()).substr(0, 4), "135-");
+  EXPECT_TRUE(fs::exists(inst.Arquivo("pdf/" + cte.chave + "_CC2.pdf")));
   ConferirEventoAssinado(inst.Arquivo("xml/" + cte.chave + "-2-CC.xml"), "evCCeCTe");
 }
 
