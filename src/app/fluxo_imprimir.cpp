@@ -99,6 +99,17 @@ class TLiberarRelatorio {
   TExecucao& ex_;
 };
 
+// The CT-e file as the only document of the collection. Without a key there is nothing the
+// authority or a printed document could refer to: such a file is refused.
+Conhecimento& CarregarCTe(TZevuCTe& cte, const std::string& caminho) {
+  cte.Conhecimentos.Clear();
+  cte.Conhecimentos.CarregarArquivo(caminho);
+  Conhecimento& documento = cte.Conhecimentos.Items(0);
+  if (documento.CTe.infCTe.ID.empty())
+    throw Erro("O arquivo " + caminho + " nao contem um CT-e valido");
+  return documento;
+}
+
 void ExigirArquivo(const std::string& caminho, const std::string& nome) {
   if (caminho.empty()) throw Erro("ERR: Obrigatorio informar o arquivo " + nome);
 }
@@ -115,12 +126,7 @@ void ImprimirDACTeDoXML(TExecucao& ex, const std::string& caminhoXML,
   resultado.clear();
   try {
     TZevuCTe& cte = *ex.componente;
-    cte.Conhecimentos.Clear();
-    cte.Conhecimentos.CarregarArquivo(caminhoXML);
-    Conhecimento& documento = cte.Conhecimentos.Items(0);
-    // Without a key there is nothing the authority or the printed document could refer to.
-    if (documento.CTe.infCTe.ID.empty())
-      throw Erro("O arquivo " + caminhoXML + " nao contem um CT-e valido");
+    Conhecimento& documento = CarregarCTe(cte, caminhoXML);
     TdmCTeReport& relatorio = ex.Relatorio();
     TCteRetRecepcao& retorno = *cte.WebServices->RetRecepcao;
     if (!protocoloCancelamento.empty()) {
@@ -159,9 +165,7 @@ void GerarDACCe(TExecucao& ex, const std::string& arquivoSaida, const std::strin
   dacce.Correcao = std::make_unique<TDetEventoCartaCorrecao>(arquivoDados);
 
   TZevuCTe& cte = *ex.componente;
-  cte.Conhecimentos.Clear();
-  cte.Conhecimentos.CarregarArquivo(arquivoCTe);
-  relatorio.DocumentoDACCe = &cte.Conhecimentos.Items(0).CTe;
+  relatorio.DocumentoDACCe = &CarregarCTe(cte, arquivoCTe).CTe;
   dacce.LerRetorno();
 
   const TGeralConf& geral = cte.Configuracoes.Geral;

@@ -228,7 +228,7 @@ TEST(GerarDACTE, SemProtocoloNaoGravaAutorizado) {
   }
 }
 
-TEST(GerarDACTE, ArquivoAusente) {
+TEST(GerarDACTE, ArquivoAusenteOuSemCTe) {
   PastaTemporaria dados;
   SimuladorSefaz sefaz(dados.Caminho());
   InstanciaSefaz inst(sefaz);
@@ -248,6 +248,14 @@ TEST(GerarDACTE, ArquivoAusente) {
     EXPECT_EQ(InstanciaSefaz::Mensagem(linha), c.mensagem);
     EXPECT_NE(inst.Log().rfind(c.mensagem), std::string::npos);
   }
+
+  // An XML file that holds no CT-e is reported on the result line, with nothing printed.
+  const std::string evento = inst.Arquivo("evento.xml");
+  zvtest::GravarTexto(evento, kDadosTresCorrecoes);
+  inst.Rodar({"/GERARDACTE", evento});
+  EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()),
+            "O arquivo " + evento + " nao contem um CT-e valido");
+  EXPECT_TRUE(fs::is_empty(inst.Arquivo("pdf")));
 }
 
 TEST(GerarDACCE, CorrecoesNaOrdemUmPdfPorCarta) {
@@ -325,6 +333,9 @@ TEST(GerarDACCE, ArquivosVerificadosNaOrdem) {
   InstanciaSefaz inst(sefaz);
   const std::string ok = inst.Ini();
   const std::string falta = inst.Arquivo("falta.xml");
+  // Well-formed, but no CT-e.
+  const std::string xml = inst.Arquivo("DADOS_CC.XML");
+  zvtest::GravarTexto(xml, kDadosTresCorrecoes);
   const struct Caso {
     std::vector<std::string> argumentos;
     std::string mensagem;
@@ -337,6 +348,7 @@ TEST(GerarDACCE, ArquivosVerificadosNaOrdem) {
       {{"/GERARDACCE", ok, falta, falta}, "Arquivo CTE.XML \"" + falta + "\" nao encontrado"},
       {{"/GERARDACCE", ok, ok, falta}, "Arquivo DIST_CC.XML \"" + falta + "\" nao encontrado"},
       {{"/GERARDACCE", ok, ok, ok}, "XML " + ok + " eh invalido!"},
+      {{"/GERARDACCE", xml, xml, xml}, "O arquivo " + xml + " nao contem um CT-e valido"},
   };
   for (const Caso& c : casos) {
     inst.Rodar(c.argumentos);
