@@ -81,8 +81,9 @@ def processos(pasta, linhas):
         linha_processo(linhas, "    xmlsec1 --sign", em["xmlsec1 --sign"])
         linha_processo(linhas, "    xmllint --noout --schema cte_v4.00.xsd",
                        em["xmllint --schema"])
-        linha_processo(linhas, "  against the floor without xmlsec1's CA load", emitir, enxuto)
-        linha_processo(linhas, "    xmlsec1 --sign, no system CAs",
+        linha_processo(linhas, "zevuvar /EMITIRCT against the lean floor", emitir, enxuto)
+        linha_processo(linhas, "  lean floor: xmlsec1 (no CA load) + xmllint", enxuto)
+        linha_processo(linhas, "    xmlsec1 --sign, no system CA bundle",
                        em["xmlsec1 --sign, sem CAs do sistema"])
         linha_processo(linhas, "zevuvar /VERSAO (process start)", em["zevuvar /VERSAO"])
         cpu = emitir["cpu_mediana"] / piso["cpu_mediana"]
