@@ -29,23 +29,27 @@ struct LiberaContextoDSig {
   void operator()(xmlSecDSigCtx* c) const { xmlSecDSigCtxDestroy(c); }
 };
 
-// Every certificate of the PEM text becomes a trusted one; false when there is none or the
-// text is not PEM.
-bool CarregarConfiaveis(xmlSecKeysMngr* gerenciador, const std::string& pem) {
-  xmlSecKeyDataStore* loja = xmlSecKeysMngrGetDataStore(gerenciador, xmlSecOpenSSLX509StoreId);
-  if (!loja) return false;
+// True when `cert` chains up to the certificates of the PEM text, and only to them: the system's
+// own authorities are not consulted.
+bool CadeiaConfiavel(X509* cert, const std::string& pem) {
+  if (!cert) return false;
+  std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> loja(X509_STORE_new(), &X509_STORE_free);
   std::unique_ptr<BIO, decltype(&BIO_free)> bio(
       BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), &BIO_free);
   int carregados = 0;
-  while (X509* cert = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
-    if (xmlSecOpenSSLX509StoreAdoptCert(loja, cert, xmlSecKeyDataTypeTrusted) < 0) {
-      X509_free(cert);
-      return false;
-    }
+  while (X509* ca = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
+    X509_STORE_add_cert(loja.get(), ca);
+    X509_free(ca);
     ++carregados;
   }
   ERR_clear_error();
-  return carregados > 0;
+  if (carregados == 0) return false;
+  std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> ctx(X509_STORE_CTX_new(),
+                                                                      &X509_STORE_CTX_free);
+  if (!ctx || X509_STORE_CTX_init(ctx.get(), loja.get(), cert, nullptr) != 1) return false;
+  const bool ok = X509_verify_cert(ctx.get()) == 1;
+  ERR_clear_error();
+  return ok;
 }
 
 int ContarId(xmlNode* no, const std::string& valor) {
@@ -95,16 +99,13 @@ TResultadoVerificacao VerificarAssinatura(const std::string& xml,
   if (!gerenciador || xmlSecOpenSSLAppDefaultKeysMngrInit(gerenciador.get()) < 0) {
     throw Erro("xmlsec: falha ao criar o gerenciador de chaves");
   }
-  const bool cadeia = !caConfiaveisPem.empty();
-  if (cadeia && !CarregarConfiaveis(gerenciador.get(), caConfiaveisPem)) {
-    r.motivo = "Certificados confiáveis inválidos";
-    return r;
-  }
 
   std::unique_ptr<xmlSecDSigCtx, LiberaContextoDSig> ctx(xmlSecDSigCtxCreate(gerenciador.get()));
   if (!ctx) throw Erro("xmlsec: falha ao criar o contexto de assinatura");
   ctx->enabledReferenceUris = xmlSecTransformUriTypeSameDocument;
-  if (!cadeia) ctx->keyInfoReadCtx.flags |= XMLSEC_KEYINFO_FLAGS_X509DATA_DONT_VERIFY_CERTS;
+  // The key comes from the certificate in KeyInfo; whom that certificate may chain to is checked
+  // below against the given authorities only.
+  ctx->keyInfoReadCtx.flags |= XMLSEC_KEYINFO_FLAGS_X509DATA_DONT_VERIFY_CERTS;
 
   LimparErroXmlSec();
   const int resultado = xmlSecDSigCtxVerify(ctx.get(), assinatura);
@@ -136,6 +137,12 @@ TResultadoVerificacao VerificarAssinatura(const std::string& xml,
   // Two elements with the signed Id would let the signed one hide behind the one read.
   if (r.referencia.empty() || ContarId(raiz, r.referencia) != 1) {
     r.motivo = "Referência da assinatura ausente ou ambígua: " + r.referencia;
+    return r;
+  }
+  if (!caConfiaveisPem.empty() &&
+      !CadeiaConfiavel(r.certificado ? r.certificado->Certificado() : nullptr, caConfiaveisPem)) {
+    r.motivo = "Certificado do assinante não emitido por autoridade confiável";
+    r.certificado.reset();
     return r;
   }
   r.valida = true;

@@ -38,7 +38,7 @@ class AbrirPdf : public ::testing::Test {
     chmod(script.c_str(), 0755);
     setenv("ZEVUVAR_ABRIR_PDF", script.c_str(), 1);
     // A folder name a shell would split into a second command.
-    pdfs_ = pasta_.Arquivo("pdf; touch injetado-h4 #") + "/";
+    pdfs_ = pasta_.Arquivo("pdf; touch injetado-zv #") + "/";
     mkdir(pdfs_.c_str(), 0755);
   }
   void TearDown() override { unsetenv("ZEVUVAR_ABRIR_PDF"); }
@@ -92,7 +92,7 @@ TEST_F(AbrirPdf, PastaSemSeparadorFinalGanhaUmEONomeVaiInteiroSemShell) {
   semBarra.pop_back();
   const std::string chamada = Abrir({semBarra, "S", kId, false}, false);
   EXPECT_EQ(chamada, pdfs_ + kChave + ".pdf\n");
-  EXPECT_NE(access("injetado-h4", F_OK), 0) << "the file name must never reach a shell";
+  EXPECT_NE(access("injetado-zv", F_OK), 0) << "the file name must never reach a shell";
 }
 
 TEST_F(AbrirPdf, VisualizadorAusenteNaoEErro) {

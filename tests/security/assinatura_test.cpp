@@ -328,7 +328,8 @@ TEST(VerificarAssinatura, ChainAndEmbeddedCertificateModes) {
   const std::string estranho = Assinar(TVarianteAssinatura::vaCTe, cte, "desconhecido");
   const auto comCadeia = zv::VerificarAssinatura(estranho, ca);
   EXPECT_FALSE(comCadeia.valida);
-  EXPECT_EQ(comCadeia.motivo.rfind("Falha ao verificar a assinatura", 0), 0u) << comCadeia.motivo;
+  EXPECT_EQ(comCadeia.motivo, "Certificado do assinante não emitido por autoridade confiável");
+  EXPECT_FALSE(comCadeia.certificado);
   const auto soEmbutido = zv::VerificarAssinatura(estranho, "");
   EXPECT_TRUE(soEmbutido.valida) << soEmbutido.motivo;
   EXPECT_NE(soEmbutido.certificado->SubjectName().find("99887766000105"), std::string::npos);
