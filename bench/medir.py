@@ -8,8 +8,8 @@ wait4), and, when a server's pid is given, the CPU its threads spent meanwhile (
 nanoseconds). A preparation command (not timed) may run before each run; a run that exits with
 anything but 0 stops the measurement.
 
-uso: medir.py ESPECIFICACAO.json SAIDA.json
-ESPECIFICACAO: {"rodadas": N, "aquecimento": W, "servidor_pid": PID or null,
+uso: medir.py PLANO.json SAIDA.json
+PLANO: {"rodadas": N, "aquecimento": W, "servidor_pid": PID or null,
                 "instrucoes": true/false,
                 "comandos": [{"nome": ..., "argv": [...], "cwd": ..., "env": {...},
                               "preparo": "shell text"}]}

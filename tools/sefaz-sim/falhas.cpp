@@ -52,13 +52,13 @@ PlanoDeFalhas::Falha PlanoDeFalhas::LerItem(const std::string& item) {
   return f;
 }
 
-void PlanoDeFalhas::Adicionar(const std::string& especificacao) {
+void PlanoDeFalhas::Adicionar(const std::string& lista) {
   std::vector<Falha> novas;
   std::string::size_type inicio = 0;
-  while (inicio <= especificacao.size()) {
-    auto fim = especificacao.find(',', inicio);
-    if (fim == std::string::npos) fim = especificacao.size();
-    novas.push_back(LerItem(Trim(especificacao.substr(inicio, fim - inicio))));
+  while (inicio <= lista.size()) {
+    auto fim = lista.find(',', inicio);
+    if (fim == std::string::npos) fim = lista.size();
+    novas.push_back(LerItem(Trim(lista.substr(inicio, fim - inicio))));
     inicio = fim + 1;
   }
   std::lock_guard<std::mutex> trava(mutex_);

@@ -33,7 +33,7 @@ struct AcaoFalha {
 class PlanoDeFalhas {
  public:
   // Raises zv::Erro naming the item that does not follow the syntax above.
-  void Adicionar(const std::string& especificacao);
+  void Adicionar(const std::string& lista);
   // The action for one request to the service; spends one use of each limited switch that
   // matches. Safe to call from several threads.
   AcaoFalha ParaRequisicao(Servico servico);
