@@ -12,6 +12,7 @@
 #include "app/destinatarios.h"
 #include "app/mensagem_email.h"
 #include "platform/arquivos.h"
+#include "platform/autoridades_sistema.h"
 #include "platform/base64.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
@@ -166,6 +167,9 @@ void ConfigurarConexao(CURL* c, TSegurancaSmtp seguranca, const std::string& ser
   curl_easy_setopt(c, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_2);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  const std::string autoridades = PastaAutoridadesSistema();
+  curl_easy_setopt(c, CURLOPT_CAINFO, nullptr);
+  curl_easy_setopt(c, CURLOPT_CAPATH, autoridades.c_str());
   curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, CarregarCA);
   curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &arquivoCA);
   // Credentials travel only inside TLS; on a plain session no login is tried.

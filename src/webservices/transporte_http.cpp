@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/autoridades_sistema.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
 
@@ -48,14 +49,6 @@ std::string TextoDoStatus(const std::string& linhaStatus) {
   if (a == std::string::npos) return {};
   const std::size_t b = linhaStatus.find(' ', a + 1);
   return b == std::string::npos ? std::string() : Trim(linhaStatus.substr(b + 1));
-}
-
-// The system's trusted CAs as the hashed folder OpenSSL reads an issuer from when a chain needs
-// it (SSL_CERT_DIR, else OpenSSL's default folder). libcurl's default, the bundle file, is parsed
-// whole on every connection: some 140 certificates, most of the CPU time of a call.
-std::string PastaAutoridadesSistema() {
-  const char* pasta = std::getenv(X509_get_default_cert_dir_env());
-  return pasta && *pasta ? pasta : X509_get_default_cert_dir();
 }
 
 std::string NomeDoCabecalho(const std::string& linha) {
