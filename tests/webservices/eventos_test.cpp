@@ -288,7 +288,7 @@ class EventoNoSimulador : public ::testing::Test {
 
   template <typename T>
   std::unique_ptr<T> Chamada() {
-    auto evento = NovoEvento();
+    auto evento = NovoEvento(pasta.Caminho());
     evento->InfEvento.DefinirDetalhe(
         std::make_unique<zv::TDetEventoDesacordo>("Observacao do tomador"));
     std::string assinado;
