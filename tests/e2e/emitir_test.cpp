@@ -14,14 +14,11 @@ using zvtest::InstanciaSefaz;
 using zvtest::LerTexto;
 using zvtest::PastaTemporaria;
 using zvtest::SimuladorSefaz;
+using zvtest::TxtExemplo;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string TxtExemplo() {
-  return zvtest::PastaFonte() + "/tests/fixtures/txt/cte_rodoviario.txt";
-}
 
 std::vector<std::string> Arquivos(const std::string& pasta) {
   std::vector<std::string> nomes;

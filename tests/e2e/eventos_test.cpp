@@ -27,7 +27,7 @@ struct Autorizado {
 };
 
 Autorizado Emitir(const InstanciaSefaz& inst) {
-  inst.Rodar({"/EMITIRCT", zvtest::PastaFonte() + "/tests/fixtures/txt/cte_rodoviario.txt"});
+  inst.Rodar({"/EMITIRCT", zvtest::TxtExemplo()});
   const std::string linha = inst.Resultado();
   EXPECT_EQ(InstanciaSefaz::Mensagem(linha), "100-Autorizado o uso do CT-e") << linha;
   return {InstanciaSefaz::Chave(linha), InstanciaSefaz::Protocolo(linha)};

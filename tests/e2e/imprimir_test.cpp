@@ -17,14 +17,11 @@ using zvtest::InstanciaSefaz;
 using zvtest::LerTexto;
 using zvtest::PastaTemporaria;
 using zvtest::SimuladorSefaz;
+using zvtest::TxtExemplo;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string TxtExemplo() {
-  return zvtest::PastaFonte() + "/tests/fixtures/txt/cte_rodoviario.txt";
-}
 
 std::string RealWorld(const std::string& nome) {
   return zvtest::PastaShared() + "/fixtures/real-world/" + nome;

@@ -12,6 +12,11 @@
 
 namespace zvtest {
 
+// The road CT-e described in TXT that the end-to-end tests emit.
+inline std::string TxtExemplo() {
+  return PastaFonte() + "/tests/fixtures/txt/cte_rodoviario.txt";
+}
+
 class InstanciaSefaz : public Instancia {
  public:
   explicit InstanciaSefaz(const SimuladorSefaz& sefaz, const std::string& extraIni = "",
