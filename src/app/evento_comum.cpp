@@ -38,13 +38,4 @@ std::optional<int> InteiroDoTexto(const std::string& texto) {
   return static_cast<int>(valor);
 }
 
-std::string SiglaDaUF(int codigo) {
-  // The settings know the code of each abbreviation; the abbreviations are two capitals.
-  if (codigo <= 0) return {};
-  for (char a = 'A'; a <= 'Z'; ++a)
-    for (char b = 'A'; b <= 'Z'; ++b)
-      if (const std::string sigla{a, b}; CodigoIBGEDaUF(sigla) == codigo) return sigla;
-  return {};
-}
-
 }  // namespace zv

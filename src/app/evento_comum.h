@@ -25,7 +25,4 @@ std::optional<std::string> NumeroDoCTe(const std::string& chave);
 // The text as a 32-bit integer; none when it is not one.
 std::optional<int> InteiroDoTexto(const std::string& texto);
 
-// The state abbreviation of an IBGE state code; empty when there is none.
-std::string SiglaDaUF(int codigo);
-
 }  // namespace zv

@@ -7,6 +7,7 @@
 #include "app/impressao_eventos.h"
 #include "app/linha_log.h"
 #include "app/resultado.h"
+#include "document/auxiliar.h"
 #include "platform/arquivos.h"
 #include "platform/erro.h"
 #include "platform/formato.h"

@@ -1,8 +1,6 @@
 #include "component/configuracoes.h"
 
-#include <array>
-#include <utility>
-
+#include "document/auxiliar.h"
 #include "platform/arquivos.h"
 #include "platform/data_hora.h"
 #include "platform/erro.h"
@@ -14,13 +12,6 @@ namespace zv {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, int>, 27> kUFs = {{
-    {"AC", 12}, {"AL", 27}, {"AP", 16}, {"AM", 13}, {"BA", 29}, {"CE", 23}, {"DF", 53},
-    {"ES", 32}, {"GO", 52}, {"MA", 21}, {"MT", 51}, {"MS", 50}, {"MG", 31}, {"PA", 15},
-    {"PB", 25}, {"PR", 41}, {"PE", 26}, {"PI", 22}, {"RJ", 33}, {"RN", 24}, {"RS", 43},
-    {"RO", 11}, {"RR", 14}, {"SC", 42}, {"SP", 35}, {"SE", 28}, {"TO", 17},
-}};
-
 std::string NormalizarSerie(const std::string& valor) {
   return Trim(Maiusculas(SubstituirTodos(valor, " ", "")));
 }
@@ -30,12 +21,6 @@ void GravarTextoEmLinhas(const std::string& caminho, const std::string& texto) {
 }
 
 }  // namespace
-
-int CodigoIBGEDaUF(const std::string& uf) {
-  for (const auto& [sigla, codigo] : kUFs)
-    if (uf == sigla) return codigo;
-  return 0;
-}
 
 void TGeralConf::SetFormaEmissao(TpcnTipoEmissao valor) {
   formaEmissao_ = valor;
@@ -76,7 +61,7 @@ bool TGeralConf::SalvarArquivoXml(const std::string& nome, const std::string& te
 }
 
 void TWebServicesConf::SetUF(const std::string& valor) {
-  const int codigo = CodigoIBGEDaUF(valor);
+  const int codigo = CodigoDaUF(valor);
   if (codigo == 0) throw Erro("UF inválida");
   uf_ = valor;
   ufCodigo_ = codigo;

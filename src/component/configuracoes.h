@@ -88,7 +88,4 @@ class TConfiguracoes {
   TCertificadosConf Certificados;
 };
 
-// IBGE code of a state abbreviation (exact, upper case), or 0.
-int CodigoIBGEDaUF(const std::string& uf);
-
 }  // namespace zv

@@ -131,6 +131,12 @@ int CodigoDaUF(std::string_view uf) {
   return TextoParaInteiroDef(kCodigosUF.substr(pos + 1, 2), 0);
 }
 
+std::string SiglaDaUF(int codigo) {
+  if (codigo < 10 || codigo > 99) return {};
+  const std::size_t pos = kCodigosUF.find("." + std::to_string(codigo) + ".");
+  return pos == std::string_view::npos ? std::string() : std::string(kSiglasUF.substr(pos + 1, 2));
+}
+
 bool ValidarCodigoUF(int codigo) {
   return kCodigosUF.find("." + std::to_string(codigo) + ".") != std::string_view::npos;
 }

@@ -28,6 +28,8 @@ T Escolher(bool condicao, T a, T b) {
 
 // The IBGE code of a state abbreviation ("SC" -> 42); 0 for "EX" and anything unknown.
 int CodigoDaUF(std::string_view uf);
+// The state abbreviation of an IBGE code (42 -> "SC"); empty for an unknown code.
+std::string SiglaDaUF(int codigo);
 // The 27 states and "EX" (abroad).
 bool ValidarUF(std::string_view uf);
 bool ValidarCodigoUF(int codigo);

@@ -6,6 +6,7 @@
 #include "security/cte_util.h"
 #include "security/nota_util.h"
 #include "webservices/envelope_soap.h"
+#include "webservices/parte_de_nome.h"
 
 namespace zv {
 
@@ -125,10 +126,7 @@ std::string TWebServicesBase::Carimbo() {
 }
 
 const std::string& TWebServicesBase::ParteDeNome(const std::string& texto, std::string_view oQue) {
-  if (TextoInseguroParaNome(texto))
-    throw Erro(std::string(oQue) + " \"" + texto +
-               "\" não pode compor um nome de arquivo: contém separador de pasta ou \"..\"");
-  return texto;
+  return ParteDeNomeArquivo(texto, oQue);
 }
 
 }  // namespace zv

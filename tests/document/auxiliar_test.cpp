@@ -47,6 +47,10 @@ TEST(Auxiliar, EstadosEMunicipios) {
   EXPECT_EQ(CodigoDaUF("SC"), 42);
   EXPECT_EQ(CodigoDaUF("AC"), 12);
   EXPECT_EQ(CodigoDaUF("TO"), 17);
+  EXPECT_EQ(SiglaDaUF(42), "SC");
+  EXPECT_EQ(SiglaDaUF(17), "TO");
+  EXPECT_EQ(SiglaDaUF(99), "");
+  EXPECT_EQ(SiglaDaUF(0), "");
   EXPECT_EQ(CodigoDaUF("EX"), 0);
   EXPECT_EQ(CodigoDaUF("sc"), 0);
   EXPECT_EQ(CodigoDaUF("AC.AL"), 0);
