@@ -36,6 +36,11 @@ constexpr EntradaComando kComandos[] = {
     {"/GERARDACCE", TComando::GerarDACCE, true, ExecutarGerarDACCE},
     {"/CIOT", TComando::CIOT, false, ExecutarCIOT},
     {"/DESACORDO", TComando::Desacordo, true, ExecutarDesacordo},
+    {"/ENTREGA", TComando::Entrega, true, ExecutarEntrega},
+    {"/INSUCESSO", TComando::Insucesso, true, ExecutarInsucesso},
+    {"/CANCENTREGA", TComando::CancEntrega, true, ExecutarCancEntrega},
+    {"/CANCINSUCESSO", TComando::CancInsucesso, true, ExecutarCancInsucesso},
+    {"/CANCDESACORDO", TComando::CancDesacordo, true, ExecutarCancDesacordo},
 };
 
 const EntradaComando& Entrada(TComando comando) {

@@ -21,6 +21,11 @@ enum class TComando {
   GerarDACCE,
   CIOT,
   Desacordo,
+  Entrega,
+  Insucesso,
+  CancEntrega,
+  CancInsucesso,
+  CancDesacordo,
 };
 
 std::optional<TComando> IdentificarComando(const std::string& palavra);

@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "app/linha_log.h"
+#include "document/auxiliar.h"
 #include "platform/formato.h"
 #include "platform/texto.h"
 
@@ -23,6 +25,31 @@ TEventoWS& PrepararChamadaEvento(TExecucao& ex, std::unique_ptr<TEventoWS> chama
   std::unique_ptr<TEventoWS>& atual = ex.componente->WebServices->EnvEvento;
   atual = std::move(chamada);
   return *atual;
+}
+
+void DirecionarAoAutorizadorDaChave(TExecucao& ex, const std::string& chave) {
+  const std::string uf = SiglaDaUF(TextoParaInteiroDef(Utf8Esquerda(chave, 2), 0));
+  if (!uf.empty()) ex.componente->Configuracoes.WebServices.SetUF(uf);
+}
+
+TEventoWS& EnviarEvento(TExecucao& ex, std::unique_ptr<TEvento> evento, std::string& resultado) {
+  const std::string chave = evento->InfEvento.chCTe;
+  const int sequencia = evento->InfEvento.nSeqEvento;
+  TEventoWS& chamada = PrepararChamadaEvento(
+      ex, std::make_unique<TEventoWS>(*ex.componente, chave, sequencia, std::move(evento)));
+  try {
+    chamada.Processar();
+    resultado =
+        MontarRetorno(std::to_string(chamada.EventoRetorno->cStat), chamada.EventoRetorno->xMotivo);
+  } catch (const std::exception& e) {
+    resultado = std::string("ERR-") + e.what();
+  }
+  return chamada;
+}
+
+bool EventoRegistrado(const TEventoWS& chamada) {
+  constexpr int kRegistrado = 135;
+  return chamada.EventoRetorno && chamada.EventoRetorno->cStat == kRegistrado;
 }
 
 std::optional<std::string> NumeroDoCTe(const std::string& chave) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the event commands (cancellation, correction letter, disagreement) share: a new event
-// signed by the run's certificate with the configured folders and time-zone suffix, its
+// What the event commands (cancellation, correction letter, disagreement, delivery) share: a new
+// event signed by the run's certificate with the configured folders and time-zone suffix, its
 // signing and saving as the web services' current event call, and the CT-e number in a key.
 #include <memory>
 #include <optional>
@@ -18,6 +18,17 @@ std::unique_ptr<TEvento> NovoEvento(TExecucao& ex);
 // Signs and saves the call's event, gives the call the signed text and makes it the web
 // services' current event call. Raises when signing or saving fails.
 TEventoWS& PrepararChamadaEvento(TExecucao& ex, std::unique_ptr<TEventoWS> chamada);
+
+// Points the web services at the authority of the CT-e's state (the key's first two digits),
+// where every event about it goes; a key of no known state leaves the configured one.
+void DirecionarAoAutorizadorDaChave(TExecucao& ex, const std::string& chave);
+
+// Signs, saves and sends the event as the current event call; `resultado` is the answer's
+// status and reason, or "ERR-" and the failure of the exchange. Signing and saving errors raise.
+TEventoWS& EnviarEvento(TExecucao& ex, std::unique_ptr<TEvento> evento, std::string& resultado);
+
+// Whether the authority registered the call's event: its answer holds the registration.
+bool EventoRegistrado(const TEventoWS& chamada);
 
 // The CT-e number in the key (characters 26-34) as a plain number; none when it is not one.
 std::optional<std::string> NumeroDoCTe(const std::string& chave);

@@ -20,22 +20,6 @@ namespace {
 constexpr int kRegistrado = 135;
 constexpr std::size_t kTamanhoChave = 44;
 
-// Sends the prepared event; the outcome is the answer's status and reason, or "ERR-" and the
-// failure of the exchange.
-void EnviarEvento(TExecucao& ex, std::unique_ptr<TEvento> evento, std::string& resultado) {
-  const std::string chave = evento->InfEvento.chCTe;
-  const int sequencia = evento->InfEvento.nSeqEvento;
-  TEventoWS& chamada = PrepararChamadaEvento(
-      ex, std::make_unique<TEventoWS>(*ex.componente, chave, sequencia, std::move(evento)));
-  try {
-    chamada.Processar();
-    resultado =
-        MontarRetorno(std::to_string(chamada.EventoRetorno->cStat), chamada.EventoRetorno->xMotivo);
-  } catch (const std::exception& e) {
-    resultado = std::string("ERR-") + e.what();
-  }
-}
-
 void EnviarCartaCorrecao(TExecucao& ex, const std::string& chave, const std::string& arquivo,
                          std::string& resultado, int sequencia) {
   resultado.clear();
@@ -55,11 +39,8 @@ void EnviarDesacordo(TExecucao& ex, const std::string& chave, int sequencia,
   TInfEvento& inf = evento->InfEvento;
   inf.DefinirChave(chave);
   inf.DefinirDocumento(ex.Emitente.CNPJ);
-  // The event goes to the authoriser of the CT-e's state.
-  TWebServicesConf& ws = ex.componente->Configuracoes.WebServices;
-  const std::string uf = SiglaDaUF(TextoParaInteiroDef(Utf8Esquerda(chave, 2), 0));
-  if (!uf.empty()) ws.SetUF(uf);
-  inf.DefinirAmbiente(ws.Ambiente() == taHomologacao);
+  DirecionarAoAutorizadorDaChave(ex, chave);
+  inf.DefinirAmbiente(ex.componente->Configuracoes.WebServices.Ambiente() == taHomologacao);
   inf.nSeqEvento = sequencia;
   inf.DefinirDetalhe(std::make_unique<TDetEventoDesacordo>(observacao));
   EnviarEvento(ex, std::move(evento), resultado);

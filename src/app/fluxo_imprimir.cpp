@@ -11,6 +11,7 @@
 #include "platform/formatacao.h"
 #include "platform/texto.h"
 #include "printing/arquivos_pdf.h"
+#include "webservices/comprovante_entrega.h"
 #include "webservices/proc_cte.h"
 
 namespace zv {
@@ -84,6 +85,9 @@ void ConsultarSituacao(TExecucao& ex, Conhecimento& documento) {
   retorno.Protocolo = consulta.Protocolo;
   if (consulta.cStat == kCancelado)
     ex.Relatorio().ProtocoloCancelamento = retorno.ProtocoloCancelamento;
+  const TComprovanteEntrega entrega = ComprovanteEntregaDaSituacao(consulta.RetWS());
+  ex.Relatorio().ProtocoloEntrega = entrega.nProt;
+  ex.Relatorio().DataHoraEntrega = entrega.dhEntrega;
 }
 
 // Frees the report data module when the correction-letter print ends, whatever happened, so that

@@ -17,6 +17,11 @@ void ExecutarEmitirCC(TExecucao& execucao);
 void ExecutarGerarDACCE(TExecucao& execucao);
 void ExecutarCIOT(TExecucao& execucao);
 void ExecutarDesacordo(TExecucao& execucao);
+void ExecutarEntrega(TExecucao& execucao);
+void ExecutarInsucesso(TExecucao& execucao);
+void ExecutarCancEntrega(TExecucao& execucao);
+void ExecutarCancInsucesso(TExecucao& execucao);
+void ExecutarCancDesacordo(TExecucao& execucao);
 
 // Raises the certificate's message when it cannot be used (expired, not found).
 void VerificarValidadeCertificado(TExecucao& execucao);

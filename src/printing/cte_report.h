@@ -34,6 +34,11 @@ class TdmCTeReport : public TFonteConexoes {
   std::string Logotipo;
   // When not empty the DACTE is printed as cancelled; kept for later executions.
   std::string ProtocoloCancelamento;
+  // The proof of delivery of the CT-e: its protocol and the delivery's date-time as the event
+  // gives it ("AAAA-MM-DDThh:mm:ss" and zone). Shown among the observations when the protocol
+  // is set; kept for later executions.
+  std::string ProtocoloEntrega;
+  std::string DataHoraEntrega;
 
   // Renders "rDACTe" of the project file for Documento into pastaPdf + key + ".pdf" (the folder
   // used as a prefix exactly as given), from a private copy of the project removed afterwards.

@@ -170,6 +170,15 @@ std::string TdmCTeReport::Observacoes() const {
     if (!texto.empty()) texto += "\r\n";
     texto += "Informações Adicionais de Interesse do Fisco: " + fisco;
   }
+  if (!ProtocoloEntrega.empty()) {
+    if (!texto.empty()) texto += "\r\n";
+    texto += "Comprovante de Entrega do CT-e: protocolo " + ProtocoloEntrega;
+    // "AAAA-MM-DDThh:mm:ss..." shown as the DACTE shows dates.
+    const std::string& d = DataHoraEntrega;
+    if (d.size() >= 19)
+      texto += ", entrega em " + d.substr(8, 2) + "/" + d.substr(5, 2) + "/" + d.substr(0, 4) +
+               " " + d.substr(11, 8);
+  }
   return QuebrasDeLinha(std::move(texto));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/formato.h"
 #include "platform/texto.h"
 #include "security/assinatura.h"
+#include "security/validacao_schema.h"
 #include "webservices/namespaces_fiscais.h"
 #include "webservices/parte_de_nome.h"
 
@@ -60,7 +61,23 @@ std::string LimparXmlEvento(std::string texto) {
   return texto;
 }
 
+// An event the authority's schemas refuse is never signed or sent.
+void ConferirSchema(const std::string& xml, const std::string& elemento,
+                    const std::string& schema) {
+  const std::string arquivo = PastaSchemasPadrao() + SeparadorPasta() + schema;
+  std::string motivo;
+  const bool valido = elemento.empty()
+                          ? ValidarContraArquivoSchema(xml, arquivo, motivo)
+                          : ValidarElementoContraSchema(xml, elemento, arquivo, motivo);
+  if (!valido) throw Erro("Evento rejeitado pelo schema " + schema + ": " + motivo);
+}
+
 }  // namespace
+
+std::string DataHoraEvento(TDateTime instante, const std::string& TZD) {
+  return FormatarDataHora("yyyy-mm-dd", instante) + "T" + FormatarDataHora("hh:nn:ss", instante) +
+         TZD;
+}
 
 void TInfEvento::DefinirChave(const std::string& chave) {
   chCTe = chave;
@@ -117,9 +134,7 @@ std::string TEvento::GerarXmlEvento() const {
   Campo(inf, "tpAmb", std::to_string(i.tpAmb));
   Campo(inf, i.CNPJCPF.size() < 12 ? "CPF" : "CNPJ", i.CNPJCPF);
   Campo(inf, "chCTe", i.chCTe);
-  Campo(inf, "dhEvento",
-        FormatarDataHora("yyyy-mm-dd", i.dhEvento) + "T" +
-            FormatarDataHora("hh:nn:ss", i.dhEvento) + i.TZD);
+  Campo(inf, "dhEvento", DataHoraEvento(i.dhEvento, i.TZD));
   Campo(inf, "tpEvento", std::to_string(i.tpEvento));
   Campo(inf, "nSeqEvento", std::to_string(i.nSeqEvento));
   xmlNode* det = xmlNewChild(inf, raiz->ns, X("detEvento"), nullptr);
@@ -151,6 +166,21 @@ std::string TEvento::NomeArquivoEvento() const {
     case kEventoDesacordo:
       sufixo = "-desacordo";
       break;
+    case kEventoCancDesacordo:
+      sufixo = "-canc-desacordo";
+      break;
+    case kEventoComprovanteEntrega:
+      sufixo = "-entrega";
+      break;
+    case kEventoCancComprovanteEntrega:
+      sufixo = "-canc-entrega";
+      break;
+    case kEventoInsucessoEntrega:
+      sufixo = "-insucesso";
+      break;
+    case kEventoCancInsucessoEntrega:
+      sufixo = "-canc-insucesso";
+      break;
     default:
       return {};
   }
@@ -160,10 +190,13 @@ std::string TEvento::NomeArquivoEvento() const {
 
 void TEvento::GerarAssinarSalvar(std::string& xmlAssinado) {
   if (!certificado_) throw Erro("Certificado Digital nao encontrado!");
+  const std::string xml = GerarXmlEvento();
+  const std::string elemento = InfEvento.Detalhe ? InfEvento.Detalhe->ElementoValidado() : "";
+  if (!elemento.empty()) ConferirSchema(xml, elemento, elemento + "_v4.00.xsd");
   std::string erro;
-  if (!AssinarDocumento(TVarianteAssinatura::vaGeral, GerarXmlEvento(), *certificado_, erro,
-                        xmlAssinado))
+  if (!AssinarDocumento(TVarianteAssinatura::vaGeral, xml, *certificado_, erro, xmlAssinado))
     throw Erro("Falha ao assinar Carta de Correcao Eletronica " + erro);
+  if (!elemento.empty()) ConferirSchema(xmlAssinado, "", "eventoCTe_v4.00.xsd");
   xmlAssinado_ = xmlAssinado;
 
   const std::string nome = NomeArquivoEvento();

@@ -10,6 +10,9 @@
 
 namespace zv {
 
+// "AAAA-MM-DDThh:mm:ss" + the zone suffix: how the event layout writes a date-time.
+std::string DataHoraEvento(TDateTime instante, const std::string& TZD);
+
 class TInfEvento {
  public:
   int cOrgao = 0;
@@ -52,10 +55,13 @@ class TEvento {
   std::string GerarXmlEvento() const;
   // Signs the event and writes it to the event folder (an earlier file of the same name is
   // moved aside first). Raises "Falha ao assinar Carta de Correcao Eletronica " + reason when
-  // signing fails, and when the key cannot be part of a file name.
+  // signing fails, and when the key cannot be part of a file name. A detail with a schema of its
+  // own is checked against it before signing, and the signed event against eventoCTe_v4.00.xsd;
+  // a refusal raises "Evento rejeitado pelo schema " + file + ": " + reasons.
   void GerarAssinarSalvar(std::string& xmlAssinado);
-  // The signed file's name: key + "-" + sequence + "-CC.xml" / "-Can.xml" / "-desacordo.xml";
-  // empty for other types.
+  // The signed file's name: key + "-" + sequence + "-CC.xml" / "-Can.xml" / "-desacordo.xml" /
+  // "-canc-desacordo.xml" / "-entrega.xml" / "-canc-entrega.xml" / "-insucesso.xml" /
+  // "-canc-insucesso.xml"; empty for other types.
   std::string NomeArquivoEvento() const;
   // The signed text of the last GerarAssinarSalvar.
   const std::string& XmlAssinado() const { return xmlAssinado_; }

@@ -136,6 +136,81 @@ xmlNode* TDetEventoDesacordo::GerarNoDetalhe(xmlDoc* documento) const {
   return no;
 }
 
+xmlNode* TDetEventoCampos::GerarNoDetalhe(xmlDoc* documento) const {
+  xmlNode* no = xmlNewDocNode(documento, nullptr, X(Elemento().c_str()), nullptr);
+  const auto campo = [](xmlNode* pai, const std::string& nome, const std::string& valor) {
+    xmlNodeAddContent(xmlNewChild(pai, nullptr, X(nome.c_str()), nullptr), X(valor.c_str()));
+  };
+  campo(no, "descEvento", descEvento);
+  for (const auto& [nome, valor] : Campos())
+    if (!valor.empty()) campo(no, nome, valor);
+  if (const std::vector<std::string>* chaves = ChavesNFe())
+    for (const std::string& chave : *chaves)
+      campo(xmlNewChild(no, nullptr, X("infEntrega"), nullptr), "chNFe", chave);
+  return no;
+}
+
+std::vector<std::pair<std::string, std::string>> TDetEventoComprovanteEntrega::Campos() const {
+  return {{"nProt", nProt},
+          {"dhEntrega", dhEntrega},
+          {"nDoc", nDoc},
+          {"xNome", xNome},
+          {"latitude", latitude},
+          {"longitude", longitude},
+          {"hashEntrega", hashEntrega},
+          {"dhHashEntrega", dhHashEntrega}};
+}
+
+std::vector<std::pair<std::string, std::string>> TDetEventoInsucessoEntrega::Campos() const {
+  return {{"nProt", nProt},
+          {"dhTentativaEntrega", dhTentativaEntrega},
+          {"nTentativa", nTentativa},
+          {"tpMotivo", tpMotivo},
+          {"xJustMotivo", xJustMotivo},
+          {"latitude", latitude},
+          {"longitude", longitude},
+          {"hashTentativaEntrega", hashTentativaEntrega},
+          {"dhHashTentativaEntrega", dhHashTentativaEntrega}};
+}
+
+TDetEventoCancelamentoDeEvento::TDetEventoCancelamentoDeEvento(int tipo) : tipo_(tipo) {
+  switch (tipo) {
+    case kEventoCancComprovanteEntrega:
+      descEvento = "Cancelamento do Comprovante de Entrega do CT-e";
+      break;
+    case kEventoCancInsucessoEntrega:
+      descEvento = "Cancelamento do Insucesso de Entrega do CT-e";
+      break;
+    case kEventoCancDesacordo:
+      descEvento = "Cancelamento Prestacao do Servico em Desacordo";
+      break;
+    default:
+      throw Erro("Tipo de evento de cancelamento invalido: " + std::to_string(tipo));
+  }
+}
+
+std::string TDetEventoCancelamentoDeEvento::Elemento() const {
+  switch (tipo_) {
+    case kEventoCancComprovanteEntrega:
+      return "evCancCECTe";
+    case kEventoCancInsucessoEntrega:
+      return "evCancIECTe";
+    default:
+      return "evCancPrestDesacordo";
+  }
+}
+
+std::vector<std::pair<std::string, std::string>> TDetEventoCancelamentoDeEvento::Campos() const {
+  switch (tipo_) {
+    case kEventoCancComprovanteEntrega:
+      return {{"nProt", nProt}, {"nProtCE", nProtCancelado}};
+    case kEventoCancInsucessoEntrega:
+      return {{"nProt", nProt}, {"nProtIE", nProtCancelado}};
+    default:
+      return {{"nProtEvPrestDes", nProtCancelado}};
+  }
+}
+
 TManifestacaoDestinatario::TManifestacaoDestinatario(int tipo) : tipo_(tipo) {
   descEvento = DescricaoManifestacao(tipo);
 }

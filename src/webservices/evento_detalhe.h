@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/leitor.h"
@@ -15,6 +16,11 @@ namespace zv {
 inline constexpr int kEventoCartaCorrecao = 110110;
 inline constexpr int kEventoCancelamento = 110111;
 inline constexpr int kEventoDesacordo = 610110;
+inline constexpr int kEventoCancDesacordo = 610111;
+inline constexpr int kEventoComprovanteEntrega = 110180;
+inline constexpr int kEventoCancComprovanteEntrega = 110181;
+inline constexpr int kEventoInsucessoEntrega = 110190;
+inline constexpr int kEventoCancInsucessoEntrega = 110191;
 
 class TDetEvento {
  public:
@@ -28,6 +34,9 @@ class TDetEvento {
   // The detail's element, created in `documento` and not yet linked into it; null when the
   // detail has no element of its own.
   virtual xmlNode* GerarNoDetalhe(xmlDoc* documento) const = 0;
+  // The name of the detail's element when it is checked against its own schema (name +
+  // "_v4.00.xsd") before the event is signed; empty when the detail is left to the authority.
+  virtual std::string ElementoValidado() const { return {}; }
 };
 
 // Cancellation: the event writer builds evCancCTe from these fields itself.
@@ -94,6 +103,83 @@ class TDetEventoDesacordo : public TDetEvento {
   // evPrestDesacordo; the observation is element text, so no character of it can change the
   // element's structure.
   xmlNode* GerarNoDetalhe(xmlDoc* documento) const override;
+};
+
+// The events about the delivery of the cargo and the withdrawal of events: each element is built
+// field by field from texts already in the layout's form (date-times with their zone, protocols
+// of 15 digits, coordinates with six decimals); optional fields are left out when empty.
+class TDetEventoCampos : public TDetEvento {
+ public:
+  // The CT-e's authorisation protocol, for the details that carry it.
+  std::string nProt;
+  virtual bool LevaProtocoloCTe() const { return true; }
+  xmlNode* GerarNoDetalhe(xmlDoc* documento) const override;
+  std::string ElementoValidado() const override { return Elemento(); }
+
+ protected:
+  // The element's name and its children after descEvento, in the schema's order.
+  virtual std::string Elemento() const = 0;
+  virtual std::vector<std::pair<std::string, std::string>> Campos() const = 0;
+  // NF-e keys, each in its own infEntrega group after the fields.
+  virtual const std::vector<std::string>* ChavesNFe() const { return nullptr; }
+};
+
+// Proof of delivery (evCECTe).
+class TDetEventoComprovanteEntrega : public TDetEventoCampos {
+ public:
+  TDetEventoComprovanteEntrega() { descEvento = "Comprovante de Entrega do CT-e"; }
+  std::string dhEntrega;
+  std::string nDoc;
+  std::string xNome;
+  std::string latitude, longitude;
+  std::string hashEntrega;
+  std::string dhHashEntrega;
+  std::vector<std::string> chNFe;
+  int TipoEvento() const override { return kEventoComprovanteEntrega; }
+
+ protected:
+  std::string Elemento() const override { return "evCECTe"; }
+  std::vector<std::pair<std::string, std::string>> Campos() const override;
+  const std::vector<std::string>* ChavesNFe() const override { return &chNFe; }
+};
+
+// Failed delivery attempt (evIECTe).
+class TDetEventoInsucessoEntrega : public TDetEventoCampos {
+ public:
+  TDetEventoInsucessoEntrega() { descEvento = "Insucesso na Entrega do CT-e"; }
+  std::string dhTentativaEntrega;
+  std::string nTentativa;   // three digits
+  std::string tpMotivo;     // 1 to 4
+  std::string xJustMotivo;  // only for reason 4
+  std::string latitude, longitude;
+  std::string hashTentativaEntrega;
+  std::string dhHashTentativaEntrega;
+  std::vector<std::string> chNFe;
+  int TipoEvento() const override { return kEventoInsucessoEntrega; }
+
+ protected:
+  std::string Elemento() const override { return "evIECTe"; }
+  std::vector<std::pair<std::string, std::string>> Campos() const override;
+  const std::vector<std::string>* ChavesNFe() const override { return &chNFe; }
+};
+
+// Withdrawal of a registered event by its protocol: the proof of delivery (evCancCECTe), the
+// failed attempt (evCancIECTe) or the taker's disagreement (evCancPrestDesacordo).
+class TDetEventoCancelamentoDeEvento : public TDetEventoCampos {
+ public:
+  // `tipo` is the cancelling event's type (110181, 110191 or 610111).
+  explicit TDetEventoCancelamentoDeEvento(int tipo);
+  std::string nProtCancelado;  // the protocol of the event withdrawn
+  int TipoEvento() const override { return tipo_; }
+  // The disagreement's withdrawal names only the event's protocol.
+  bool LevaProtocoloCTe() const override { return tipo_ != kEventoCancDesacordo; }
+
+ protected:
+  std::string Elemento() const override;
+  std::vector<std::pair<std::string, std::string>> Campos() const override;
+
+ private:
+  int tipo_;
 };
 
 // The recipient's manifestations: no command registers them, so they carry no element.

@@ -6,14 +6,20 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/servidor_smtp.h"
-#include "e2e/instancia_sefaz.h"
+#include "e2e/apoio_eventos.h"
 #include "platform/texto.h"
 #include "security/validacao_schema.h"
 
+using zvtest::Autorizado;
+using zvtest::ConferirEventoAssinado;
+using zvtest::EmailIni;
+using zvtest::Emitir;
+using zvtest::Entre;
 using zvtest::InstanciaSefaz;
 using zvtest::LerTexto;
+using zvtest::MensagemDe;
 using zvtest::PastaTemporaria;
+using zvtest::Schema;
 using zvtest::SimuladorSefaz;
 
 namespace fs = std::filesystem;
@@ -21,43 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kJustificativa = "Erro na digitacao do tomador do servico";
-
-struct Autorizado {
-  std::string chave, protocolo;
-};
-
-Autorizado Emitir(const InstanciaSefaz& inst) {
-  inst.Rodar({"/EMITIRCT", zvtest::TxtExemplo()});
-  const std::string linha = inst.Resultado();
-  EXPECT_EQ(InstanciaSefaz::Mensagem(linha), "100-Autorizado o uso do CT-e") << linha;
-  return {InstanciaSefaz::Chave(linha), InstanciaSefaz::Protocolo(linha)};
-}
-
-std::string Schema(const std::string& nome) {
-  return zvtest::PastaBin() + "/Schemas/" + nome;
-}
-
-// The signed event file: the event schema, its detail's schema and the signature.
-void ConferirEventoAssinado(const std::string& arquivo, const std::string& detalhe) {
-  ASSERT_TRUE(fs::exists(arquivo)) << arquivo;
-  const std::string xml = LerTexto(arquivo);
-  std::string motivo;
-  EXPECT_TRUE(zv::ValidarContraArquivoSchema(xml, Schema("eventoCTe_v4.00.xsd"), motivo)) << motivo;
-  EXPECT_TRUE(zv::ValidarElementoContraSchema(xml, detalhe, Schema(detalhe + "_v4.00.xsd"), motivo))
-      << motivo;
-  const auto verificacao =
-      zvtest::Executar({"xmlsec1", "--verify", "--trusted-pem", zvtest::Pki().caRaiz,
-                        "--untrusted-pem", zvtest::Pki().caIntermediaria, "--id-attr:Id",
-                        "http://www.portalfiscal.inf.br/cte:infEvento", arquivo});
-  EXPECT_EQ(verificacao.codigo, 0) << verificacao.saida;
-}
-
-std::string Entre(const std::string& texto, const std::string& tag) {
-  const std::size_t de = texto.find("<" + tag + ">");
-  const std::size_t ate = texto.find("</" + tag + ">");
-  if (de == std::string::npos || ate == std::string::npos) return "";
-  return texto.substr(de + tag.size() + 2, ate - de - tag.size() - 2);
-}
 
 std::vector<std::string> ComecandoCom(const std::string& pasta, const std::string& prefixo) {
   std::vector<std::string> nomes;
@@ -73,18 +42,9 @@ std::vector<std::string> ComecandoCom(const std::string& pasta, const std::strin
 std::string ProtocoloDe(const std::string& linha) {
   return zv::Trim(zv::Utf8Meio(linha, 203, 18));
 }
-std::string MensagemDe(const std::string& linha) {
-  return zv::TrimDireita(zv::Utf8Meio(linha, 83, 100));
-}
 // What the message column shows of a longer message.
 std::string Inicio(const std::string& mensagem) {
   return zv::TrimDireita(zv::Utf8Esquerda(mensagem, 100));
-}
-
-std::string EmailIni(int porta, const std::string& extra = "") {
-  return "RazaoSocial=EMPRESA TESTE LTDA\n[Email]\nHost=127.0.0.1\nPort=" + std::to_string(porta) +
-         "\nSSL=N\nTLS=S\nUser=" + zvtest::kUsuarioSmtp + "\nPass=" + zvtest::kSenhaSmtp +
-         "\nEmail=cte@transportes.test\n" + extra;
 }
 
 }  // namespace

@@ -44,6 +44,11 @@ class Autorizador {
 
   // Rejects (298, 290 or 297) unless the signature is valid and signs the element `id`.
   void ConferirAssinatura(const std::string& xml, const std::string& id) const;
+  // The rules of the CT-e's situation and of its earlier events for a new event: a cancelled
+  // CT-e (218), the CT-e's protocol (222), the event a cancellation names (866) and who may
+  // withdraw a disagreement (755), a second standing proof of delivery (870).
+  void ConferirSituacao(const std::string& chave, const std::string& tpEvento,
+                        const std::string& autor, xmlNodePtr detalhe) const;
 
   BaseSimulada& base_;
   const ValidacaoXml& validacao_;

@@ -114,6 +114,10 @@ std::string BaseSimulada::LerProtCTe(const std::string& chave) const {
   return LerSeExistir(PastaDoCTe(chave) + "/protCTe.xml");
 }
 
+std::string BaseSimulada::LerCTe(const std::string& chave) const {
+  return LerSeExistir(PastaDoCTe(chave) + "/cte.xml");
+}
+
 std::string BaseSimulada::ArquivoDoEvento(const std::string& chave, const std::string& tpEvento,
                                           int nSeqEvento) const {
   if (!SoDigitos(tpEvento, 6)) throw Erro("Tipo de evento inválido: " + tpEvento);

@@ -48,6 +48,7 @@ class BaseSimulada {
   void GravarCTe(const std::string& chave, const std::string& cte,
                  const std::string& protCTe) const;
   std::string LerProtCTe(const std::string& chave) const;  // "" when unknown
+  std::string LerCTe(const std::string& chave) const;      // "" when unknown
 
   bool EventoExiste(const std::string& chave, const std::string& tpEvento, int nSeqEvento) const;
   void GravarEvento(const std::string& chave, const std::string& tpEvento, int nSeqEvento,

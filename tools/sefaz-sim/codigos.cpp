@@ -64,6 +64,15 @@ const std::map<int, std::string>& Tabela() {
       {csDuplicidadeEvento, "Rejeição: Duplicidade de evento"},
       {csAutorEventoDiverge, "Rejeição: O autor do evento diverge do emissor do CTe"},
       {csSequenciaEventoMaior, "Rejeição: O número sequencial do evento é maior que o permitido"},
+      {csAutorDesacordoNaoTomador,
+       "Rejeição: Autor do evento prestação do serviço em desacordo deve ser o tomador do serviço "
+       "do CTe"},
+      {csProtocoloEventoInexistente,
+       "Rejeição:Protocolo do evento a ser cancelado não existe, não está associado ao CTe ou já "
+       "está cancelado"},
+      {csMaisDeUmComprovante,
+       "Rejeição: Não é permitido mais de um comprovante de entrega para CTe (exceto CTe "
+       "Globalizado)"},
       {csRazaoRemetente, RazaoHomologacao("remetente")},
       {csRazaoExpedidor, RazaoHomologacao("expedidor")},
       {csRazaoRecebedor, RazaoHomologacao("recebedor")},

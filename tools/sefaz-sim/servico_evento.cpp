@@ -7,6 +7,7 @@
 #include "document/auxiliar.h"
 #include "document/chave_acesso.h"
 #include "documento_xml.h"
+#include "eventos_registrados.h"
 #include "platform/texto.h"
 #include "rejeicao.h"
 #include "respostas.h"
@@ -18,21 +19,83 @@ namespace {
 struct TipoDeEvento {
   const char* schemaDetalhe;
   const char* xEvento;
-  bool doEmitente;  // registered by the CT-e's issuer (the taker registers the others)
+  bool doEmitente;        // registered by the CT-e's issuer (the taker registers the others)
+  bool protocoloDoCTe;    // the detail's nProt must be the CT-e's authorisation protocol
+  bool exigeCTeAtivo;     // refused for a cancelled CT-e
+  int sequenciaMaxima;    // the highest nSeqEvento taken
+  const char* cancelado;  // for the cancellation of an event: the type it cancels
+  const char* protocoloCancelado = nullptr;  // and the detail's element naming its protocol
 };
 
 const std::map<std::string, TipoDeEvento>& TiposDeEvento() {
   static const std::map<std::string, TipoDeEvento> tipos = {
-      {"110111", {"evCancCTe_v4.00.xsd", "Cancelamento", true}},
-      {"110110", {"evCCeCTe_v4.00.xsd", "Carta de Correção", true}},
-      {"610110", {"evPrestDesacordo_v4.00.xsd", "Prestação do Serviço em Desacordo", false}},
+      {"110111", {"evCancCTe_v4.00.xsd", "Cancelamento", true, true, false, 1, nullptr}},
+      {"110110", {"evCCeCTe_v4.00.xsd", "Carta de Correção", true, false, false, 999, nullptr}},
+      {"110180",
+       {"evCECTe_v4.00.xsd", "Comprovante de Entrega do CT-e", true, true, true, 999, nullptr}},
+      {"110181",
+       {"evCancCECTe_v4.00.xsd", "Cancelamento do Comprovante de Entrega do CT-e", true, true, true,
+        999, "110180", "nProtCE"}},
+      {"110190",
+       {"evIECTe_v4.00.xsd", "Insucesso na Entrega do CT-e", true, true, true, 999, nullptr}},
+      {"110191",
+       {"evCancIECTe_v4.00.xsd", "Cancelamento do Insucesso de Entrega do CT-e", true, true, true,
+        999, "110190", "nProtIE"}},
+      {"610110",
+       {"evPrestDesacordo_v4.00.xsd", "Prestação do Serviço em Desacordo", false, false, false, 999,
+        nullptr}},
       {"610111",
-       {"evCancPrestDesacordo_v4.00.xsd", "Cancelamento Prestação do Serviço em Desacordo", false}},
+       {"evCancPrestDesacordo_v4.00.xsd", "Cancelamento Prestação do Serviço em Desacordo", false,
+        false, true, 20, "610110", "nProtEvPrestDes"}},
   };
   return tipos;
 }
 
+// The type of the event that cancels events of type `tpEvento`, if any.
+std::string TipoQueCancela(const std::string& tpEvento) {
+  for (const auto& [tipo, dados] : TiposDeEvento())
+    if (dados.cancelado && tpEvento == dados.cancelado) return tipo;
+  return {};
+}
+
+bool Globalizado(const std::string& cte) {
+  const DocumentoXml doc = LerXml(cte);
+  return TextoDe(Descendente(Raiz(doc), "indGlobalizado")) == "1";
+}
+
 }  // namespace
+
+void Autorizador::ConferirSituacao(const std::string& chave, const std::string& tpEvento,
+                                   const std::string& autor, xmlNodePtr detalhe) const {
+  const TipoDeEvento& tipo = TiposDeEvento().at(tpEvento);
+  if (tipo.exigeCTeAtivo && base_.EventoExiste(chave, "110111", 1)) {
+    RetornoEvento cancelamento;
+    LerRetornoEvento(base_.LerEvento(chave, "110111", 1), cancelamento);
+    Rejeitar(csCTeJaCancelado,
+             "[nProt:" + cancelamento.nProt + "][dhCanc: " + cancelamento.dhRegEvento + "]");
+  }
+  if (tipo.protocoloDoCTe) {
+    Protocolo autorizacao;
+    LerProtocolo(base_.LerProtCTe(chave), autorizacao);
+    if (TextoDe(Filho(detalhe, "nProt")) != autorizacao.nProt) Rejeitar(csProtocoloDifere);
+  }
+  const std::vector<EventoRegistrado> eventos = LerEventosRegistrados(base_, chave);
+  if (tipo.cancelado) {
+    // The event named must be registered for this CT-e and still stand.
+    const std::string nProt = TextoDe(Filho(detalhe, tipo.protocoloCancelado));
+    const EventoRegistrado* alvo = EventoAtivo(eventos, tipo.cancelado, nProt, tpEvento);
+    if (!alvo) Rejeitar(csProtocoloEventoInexistente);
+    // Only the party that stated the disagreement may withdraw it.
+    if (!tipo.doEmitente && alvo->autor != autor) Rejeitar(csAutorDesacordoNaoTomador);
+  }
+  if (tpEvento == "110180" && !Globalizado(base_.LerCTe(chave))) {
+    for (const EventoRegistrado& e : eventos) {
+      if (e.tpEvento == tpEvento &&
+          EventoAtivo(eventos, tpEvento, e.nProt, TipoQueCancela(tpEvento)))
+        Rejeitar(csMaisDeUmComprovante);
+    }
+  }
+}
 
 std::string Autorizador::Evento(const Requisicao& r, xmlNodePtr dados) {
   const std::time_t agora = std::time(nullptr);
@@ -73,14 +136,13 @@ std::string Autorizador::Evento(const Requisicao& r, xmlNodePtr dados) {
     }
     const std::string problema = ProblemaDaChave(chave, 1900 + hoje.tm_year);
     if (!problema.empty()) Rejeitar(csChaveInvalida, "[Motivo: " + problema + "]");
-    const std::string autor = TextoDoFilho(inf, "CNPJ");
+    const std::string autor = TextoDoFilho(inf, "CNPJ") + TextoDoFilho(inf, "CPF");
     if (tipo->second.doEmitente) {
       if (autor != EmitenteDaChave(chave)) Rejeitar(csAutorEventoDiverge);
       if (r.cnpjCliente.empty()) Rejeitar(csCertificadoTransmissorSemCnpj);
       if (autor.substr(0, 8) != r.cnpjCliente.substr(0, 8)) Rejeitar(csCnpjBaseDifereCertificado);
     }
-    const bool cancelamento = tpEvento == "110111";
-    if (cancelamento && nSeq > 1) Rejeitar(csSequenciaEventoMaior);
+    if (nSeq > tipo->second.sequenciaMaxima) Rejeitar(csSequenciaEventoMaior);
 
     const auto trava = base_.Travar();
     if (base_.EventoExiste(chave, tpEvento, nSeq)) {
@@ -90,12 +152,7 @@ std::string Autorizador::Evento(const Requisicao& r, xmlNodePtr dados) {
                "[nProt:" + anterior.nProt + "][dhRegEvento: " + anterior.dhRegEvento + "]");
     }
     if (!base_.CTeExiste(chave)) Rejeitar(csCTeNaoConsta);
-    if (cancelamento) {
-      Protocolo autorizacao;
-      LerProtocolo(base_.LerProtCTe(chave), autorizacao);
-      const std::string nProt = TextoDe(Descendente(detalhe, "nProt"));
-      if (nProt != autorizacao.nProt) Rejeitar(csProtocoloDifere);
-    }
+    ConferirSituacao(chave, tpEvento, autor, detalhe);
     ret.cStat = csEventoRegistrado;
     ret.xMotivo = MotivoDoCodigo(csEventoRegistrado);
     ret.chCTe = chave;

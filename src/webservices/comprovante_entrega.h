@@ -1,0 +1,15 @@
+#pragma once
+// The proof of delivery that stands for a CT-e, as its situation answer tells: the last proof
+// (110180) registered whose protocol no registered withdrawal (110181) names.
+#include <string>
+
+namespace zv {
+
+struct TComprovanteEntrega {
+  std::string nProt;      // the proof's protocol; empty when none stands
+  std::string dhEntrega;  // when the delivery ended, as the event gives it
+};
+
+TComprovanteEntrega ComprovanteEntregaDaSituacao(const std::string& respostaSituacao);
+
+}  // namespace zv

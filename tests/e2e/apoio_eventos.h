@@ -1,0 +1,66 @@
+#pragma once
+// What the end-to-end tests of the event commands share: an authorised CT-e to act on, the
+// checks of a signed event file, and small readers of the texts they produce.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/servidor_smtp.h"
+#include "e2e/instancia_sefaz.h"
+#include "platform/texto.h"
+#include "security/validacao_schema.h"
+
+namespace zvtest {
+
+struct Autorizado {
+  std::string chave, protocolo;
+};
+
+// Emits the sample CT-e; its key and authorisation protocol.
+inline Autorizado Emitir(const InstanciaSefaz& inst) {
+  inst.Rodar({"/EMITIRCT", TxtExemplo()});
+  const std::string linha = inst.Resultado();
+  EXPECT_EQ(InstanciaSefaz::Mensagem(linha), "100-Autorizado o uso do CT-e") << linha;
+  return {InstanciaSefaz::Chave(linha), InstanciaSefaz::Protocolo(linha)};
+}
+
+inline std::string Schema(const std::string& nome) {
+  return PastaBin() + "/Schemas/" + nome;
+}
+
+// The signed event file: the event schema, its detail's schema and the signature.
+inline void ConferirEventoAssinado(const std::string& arquivo, const std::string& detalhe) {
+  ASSERT_TRUE(std::filesystem::exists(arquivo)) << arquivo;
+  const std::string xml = LerTexto(arquivo);
+  std::string motivo;
+  EXPECT_TRUE(zv::ValidarContraArquivoSchema(xml, Schema("eventoCTe_v4.00.xsd"), motivo)) << motivo;
+  EXPECT_TRUE(zv::ValidarElementoContraSchema(xml, detalhe, Schema(detalhe + "_v4.00.xsd"), motivo))
+      << motivo;
+  const auto verificacao = Executar({"xmlsec1", "--verify", "--trusted-pem", Pki().caRaiz,
+                                     "--untrusted-pem", Pki().caIntermediaria, "--id-attr:Id",
+                                     "http://www.portalfiscal.inf.br/cte:infEvento", arquivo});
+  EXPECT_EQ(verificacao.codigo, 0) << verificacao.saida;
+}
+
+// The text of the first element `tag` (searched from the start of `texto`).
+inline std::string Entre(const std::string& texto, const std::string& tag) {
+  const std::size_t de = texto.find("<" + tag + ">");
+  const std::size_t ate = texto.find("</" + tag + ">", de);
+  if (de == std::string::npos || ate == std::string::npos) return "";
+  return texto.substr(de + tag.size() + 2, ate - de - tag.size() - 2);
+}
+
+// The message column, found by characters (a message with accents has more bytes).
+inline std::string MensagemDe(const std::string& linha) {
+  return zv::TrimDireita(zv::Utf8Meio(linha, 83, 100));
+}
+
+// The configuration lines of the e-mail sender for the SMTP server of the test.
+inline std::string EmailIni(int porta, const std::string& extra = "") {
+  return "RazaoSocial=EMPRESA TESTE LTDA\n[Email]\nHost=127.0.0.1\nPort=" + std::to_string(porta) +
+         "\nSSL=N\nTLS=S\nUser=" + kUsuarioSmtp + "\nPass=" + kSenhaSmtp +
+         "\nEmail=cte@transportes.test\n" + extra;
+}
+
+}  // namespace zvtest
