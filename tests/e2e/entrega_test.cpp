@@ -140,6 +140,11 @@ TEST(Entrega, RegistradaImpressaAvisadaECancelada) {
   EXPECT_EQ(InstanciaSefaz::Mensagem(linha).substr(0, 4), "631-") << linha;
   EXPECT_EQ(InstanciaSefaz::Protocolo(linha), "");
 
+  // While it stands, a second proof of the same CT-e is refused.
+  inst.Rodar({"/ENTREGA", cte.chave, "2", "2026-12-13T10:20:00", "12345678900", "MARIA DA SILVA",
+              "", "", imagem, ""});
+  EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()).substr(0, 4), "870-") << inst.Resultado();
+
   // A withdrawal naming another protocol is refused; the proof's own is registered.
   inst.Rodar({"/CANCENTREGA", cte.chave, "1", "135260000009999"});
   linha = inst.Resultado();
@@ -217,6 +222,9 @@ TEST(Insucesso, RegistradoECancelado) {
       ConferirProcEvento(inst, cte.chave + "-1-canc-insucesso-procEventoCTe.xml", "evCancIECTe",
                          InstanciaSefaz::Protocolo(linha));
   EXPECT_EQ(Entre(canc, "nProtIE"), protocolo);
+  // The same withdrawal again is a duplicate of its sequence.
+  inst.Rodar({"/CANCINSUCESSO", cte.chave, "1", protocolo});
+  EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()).substr(0, 4), "631-") << inst.Resultado();
   // The proof's withdrawal does not take a failed attempt's protocol.
   inst.Rodar({"/CANCENTREGA", cte.chave, "1", protocolo});
   EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()).substr(0, 4), "866-");
