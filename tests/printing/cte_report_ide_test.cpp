@@ -169,6 +169,20 @@ INSTANTIATE_TEST_SUITE_P(
                        "Informações Adicionais de Interesse do Fisco: A\r\nB"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+TEST_F(Identificacao, ComprovanteDeEntregaAposAsObservacoes) {
+  zv::Criar(cte_->Compl).xObs = "OBS";
+  cte_->Imp.InfAdFisco = "";
+  modulo_.ProtocoloEntrega = "135260000000321";
+  modulo_.DataHoraEntrega = "2026-12-13T10:15:00-03:00";
+  EXPECT_EQ(Ide().Texto(0, "xObs"),
+            "OBS\r\nComprovante de Entrega do CT-e: protocolo 135260000000321, entrega em "
+            "13/12/2026 10:15:00");
+  // Without observations the proof is the first line; a date it cannot show is left out.
+  cte_->Compl.reset();
+  modulo_.DataHoraEntrega = "";
+  EXPECT_EQ(Ide().Texto(0, "xObs"), "Comprovante de Entrega do CT-e: protocolo 135260000000321");
+}
+
 struct CasoCodigos {
   const char* nome;
   void (*preparar)(zv::TCTe&);
