@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <sstream>
 
 #include "e2e/apoio_eventos.h"
 #include "security/verificacao_assinatura.h"
@@ -375,4 +377,56 @@ TEST(EventosDeEntrega, ArgumentosRecusadosAntesDoEnvio) {
   // Nothing was signed or sent.
   EXPECT_FALSE(fs::exists(inst.Arquivo("xml/" + chave + "-1-entrega.xml")));
   EXPECT_TRUE(fs::is_empty(fs::path(dados.Caminho()) / "cte"));
+}
+
+namespace {
+
+// The rows of the table under "## Examples run by the tests" of the delivery events' page:
+// the command's arguments (double quotes group blanks) and the message.
+std::vector<std::pair<std::vector<std::string>, std::string>> ExemplosDaPagina() {
+  const std::string pagina = LerTexto(zvtest::PastaFonte() + "/docs/eventos-entrega.md");
+  const std::regex linha(R"(^\| `zevuvar ([^`]*)` \| `([^`]*)` \|$)");
+  std::vector<std::pair<std::vector<std::string>, std::string>> exemplos;
+  bool naTabela = false;
+  std::istringstream in(pagina);
+  for (std::string l; std::getline(in, l);) {
+    if (zv::ComecaCom(l, "## ")) naTabela = l == "## Examples run by the tests";
+    std::smatch m;
+    if (!naTabela || !std::regex_match(l, m, linha)) continue;
+    std::vector<std::string> argumentos;
+    const std::string comando = m[1].str();
+    const std::regex parte(R"x("([^"]*)"|(\S+))x");
+    for (auto p = std::sregex_iterator(comando.begin(), comando.end(), parte);
+         p != std::sregex_iterator(); ++p)
+      argumentos.push_back((*p)[1].matched ? (*p)[1].str() : (*p)[2].str());
+    exemplos.emplace_back(argumentos, m[2].str());
+  }
+  return exemplos;
+}
+
+}  // namespace
+
+TEST(EventosDeEntrega, ExemplosDaDocumentacao) {
+  PastaTemporaria dados;
+  SimuladorSefaz sefaz(dados.Caminho());
+  InstanciaSefaz inst(sefaz);
+  const Autorizado cte = Emitir(inst);
+  const auto exemplos = ExemplosDaPagina();
+  ASSERT_GE(exemplos.size(), 5u);
+  std::string protocolo;
+  for (auto [argumentos, mensagem] : exemplos) {
+    for (std::string& a : argumentos) {
+      if (a == "KEY") a = cte.chave;
+      if (a == "PROTOCOL") a = protocolo;
+      if (zv::ComecaCom(a, "exemplos/")) a = zvtest::PastaFonte() + "/docs/" + a;
+    }
+    inst.Rodar(argumentos);
+    const std::string linha = inst.Resultado();
+    // The message column holds its first 100 characters.
+    EXPECT_EQ(MensagemDe(linha), zv::TrimDireita(zv::Utf8Esquerda(mensagem, 100)))
+        << argumentos.front() << "\n"
+        << linha;
+    if (argumentos.front() == "/ENTREGA" || argumentos.front() == "/INSUCESSO")
+      protocolo = InstanciaSefaz::Protocolo(linha);
+  }
 }
