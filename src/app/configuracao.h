@@ -13,6 +13,9 @@ class TArquivoIni;
 std::string CaminhoDoArquivo(const std::string& nome);
 
 void LerConfiguracao(TExecucao& execucao);
+// Creates the folder of a [Geral] key; a failure names the folder and the key, the platform's
+// text after them.
+void ForcarPastaDaChave(const std::string& pasta, const std::string& chave);
 void LerConfiguracaoEmail(const TArquivoIni& ini, TConfEmail& email);
 // Picks the time-zone suffix by the switch date ("dd/mm/yyyy"); a malformed date does nothing.
 void AplicarTZD(const std::string& antes, const std::string& data, const std::string& apartir,

@@ -24,11 +24,20 @@ void GravarErro(const std::string& arquivoSaidaPadrao, const std::string& mensag
   }
 }
 
+int PortaSmtp(const std::string& porta) {
+  try {
+    return TextoParaInteiro(porta);
+  } catch (const std::exception& e) {
+    throw Erro("A porta do servidor de e-mail \"" + porta +
+               "\" não é um número (chave Port da seção Email): " + e.what());
+  }
+}
+
 void Enviar(const TConfEmail& email, const std::vector<std::string>& anexos,
             const std::vector<std::string>& corpo, const std::string& destinatarios,
             const std::string& assunto, const std::string& arquivoCA) {
   EnviarEmail(email.User, email.Pass, email.TLS, anexos, corpo, destinatarios, email.Email,
-              email.Nome, assunto, email.SSL, TextoParaInteiro(email.Port), email.Host, arquivoCA);
+              email.Nome, assunto, email.SSL, PortaSmtp(email.Port), email.Host, arquivoCA);
 }
 
 // Lines as a text list takes them: a final line break does not open an empty last line.

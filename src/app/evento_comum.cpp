@@ -14,7 +14,10 @@ std::unique_ptr<TEvento> NovoEvento(TExecucao& ex) {
   auto evento = std::make_unique<TEvento>(conf.Certificados.Certificado());
   evento->DefinirPastaEvento(conf.Geral.PathSalvar());
   evento->DefinirPastaXML(conf.Geral.PathSalvarXML);
-  evento->InfEvento.TZD = conf.Geral.TZD;
+  // The instant the event happens, as the authority's clock will see it.
+  const TDataHoraComFuso agora = conf.Geral.AgoraNoFuso();
+  evento->InfEvento.dhEvento = agora.dataHora;
+  evento->InfEvento.TZD = agora.TZD;
   return evento;
 }
 

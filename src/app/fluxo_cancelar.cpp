@@ -3,6 +3,7 @@
 // kept, the DACTE reprinted as cancelled and a notice mailed.
 #include <cstdint>
 
+#include "app/configuracao.h"
 #include "app/email.h"
 #include "app/evento_comum.h"
 #include "app/fluxos.h"
@@ -39,11 +40,15 @@ TEventoWS& EnviarCancelamento(TExecucao& ex, const TPedidoCancelamento& p, std::
   std::unique_ptr<TEvento> evento = NovoEvento(ex);
   TInfEvento& inf = evento->InfEvento;
   inf.tpEvento = kEventoCancelamento;
-  inf.cOrgao = TextoParaInteiro(Utf8Esquerda(p.chave, 2));
+  try {
+    inf.cOrgao = TextoParaInteiro(Utf8Esquerda(p.chave, 2));
+  } catch (const std::exception& e) {
+    throw Erro("A chave de acesso \"" + p.chave +
+               "\" não começa pelo código numérico da UF: " + e.what());
+  }
   inf.tpAmb = conf.WebServices.Ambiente() == taHomologacao ? 2 : 1;
   inf.DefinirDocumento(Utf8Meio(p.chave, 6, 14));
   inf.DefinirChave(p.chave);
-  inf.dhEvento = Agora();
   inf.nSeqEvento = tentativa;
   inf.DefinirTipo(kEventoCancelamento);
   auto& detalhe = static_cast<TCancelamento&>(*inf.Detalhe);
@@ -90,7 +95,8 @@ void ConcluirCancelamento(TExecucao& ex, const TPedidoCancelamento& p, TEventoWS
           ? ProcEventoDaSituacao(ex.componente->WebServices->Consulta->RetWS(), kTipoCancelamento)
           : chamada.MontarProcEvento(chamada.XmlEvento, chamada.RetWS());
   if (!proc.empty()) {
-    if (!chamada.Evento->PastaXML().empty()) ForcarPastas(chamada.Evento->PastaXML());
+    if (!chamada.Evento->PastaXML().empty())
+      ForcarPastaDaChave(chamada.Evento->PastaXML(), "PathSalvarXML");
     GravarArquivo(caminhoProc, ComQuebrasCRLF(proc));
   }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document/conversao.h"
+#include "platform/relogio.h"
 #include "security/certificado.h"
 
 namespace zv {
@@ -23,7 +24,11 @@ class TGeralConf {
   std::string PathSalvarPDF;
   std::string PathSalvarXML;
   std::string AbrirPDFAuto;
+  // The offset date-times are written with ("-03:00"); empty: the host zone's.
   std::string TZD;
+  TRelogio Relogio;
+  // The current instant in that offset, and the offset written after it.
+  TDataHoraComFuso AgoraNoFuso() const { return zv::AgoraNoFuso(Relogio, TZD); }
 
   // Writes `texto` as CR LF lines into PathSalvar; raises on failure.
   bool SalvarArquivo(const std::string& nome, const std::string& texto) const;

@@ -26,7 +26,7 @@ TpcnTipoEmissao Conhecimento::tpEmis() const {
 
 Conhecimento& TConhecimentos::Adicionar() {
   const TConfiguracoes& conf = dono_.Configuracoes;
-  auto item = std::make_unique<Conhecimento>(conf.Geral.TZD);
+  auto item = std::make_unique<Conhecimento>(conf.Geral.AgoraNoFuso().TZD);
   TIde& ide = item->CTe.Ide;
   ide.tpCTe = tcNormal;
   ide.modelo = "57";

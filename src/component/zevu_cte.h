@@ -22,6 +22,8 @@ class TZevuCTe : public IComponenteWS {
   TConfiguracoes Configuracoes;
   TConhecimentos Conhecimentos{*this};
   std::function<void(TZevuCTe&)> OnStatusChange;
+  // Progress texts of the web-service calls; nothing is shown when unset.
+  std::function<void(const std::string&)> OnProgresso;
   std::unique_ptr<TWebServices> WebServices;
 
   // Regenerates, signs and validates every document, keeps a signed copy of each, sends the
@@ -33,6 +35,9 @@ class TZevuCTe : public IComponenteWS {
 
   IConfiguracoesWS& ConfiguracoesWS() override { return configuracoesWS_; }
   void SetStatusWS(TStatusWS valor) override { SetStatus(valor); }
+  void Progresso(const std::string& texto) override {
+    if (OnProgresso) OnProgresso(texto);
+  }
   IConhecimentosWS& ConhecimentosWS() override { return Conhecimentos; }
 
  private:

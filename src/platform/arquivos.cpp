@@ -45,7 +45,8 @@ void ForcarPastas(const std::string& caminho) {
   if (caminho.empty()) throw Erro("Unable to create directory");
   if (fs::is_directory(caminho, ec)) return;
   fs::create_directories(caminho, ec);
-  if (ec || !fs::is_directory(caminho, ec)) throw Erro("Unable to create directory");
+  if (ec) throw Erro("Unable to create directory (" + ec.message() + ")");
+  if (!fs::is_directory(caminho, ec)) throw Erro("Unable to create directory");
 }
 
 bool ApagarArquivo(const std::string& caminho) {

@@ -1,8 +1,10 @@
 #include "security/localizar_certificado.h"
 
+#include <filesystem>
 #include <functional>
 
 #include "document/chave_acesso.h"
+#include "platform/data_hora.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
 #include "security/repositorio_pasta.h"
@@ -26,6 +28,36 @@ CertificadoPtr Primeiro(const std::vector<CertificadoPtr>& certificados, TDateTi
 bool Contem(const std::string& texto, const std::string& parte) {
   // An empty part matches nothing, so that a missing CNPJ does not pick any certificate.
   return !parte.empty() && texto.find(parte) != std::string::npos;
+}
+
+// The CN of a subject ("NAME:CNPJ" for ICP-Brasil), else the whole subject.
+std::string NomeComum(const std::string& subject) {
+  const std::size_t cn = subject.find("CN=");
+  if (cn == std::string::npos) return subject;
+  const std::size_t fim = subject.find(',', cn);
+  return subject.substr(cn + 3, fim == std::string::npos ? std::string::npos : fim - cn - 3);
+}
+
+// Why none of the store's certificates was taken, each named by its file.
+std::string MotivoNaoEncontrado(const std::vector<CertificadoPtr>& certificados,
+                                const std::string& serial, const std::string& cnpj, TDateTime agora,
+                                const std::string& descricao) {
+  if (serial.empty() && cnpj.empty())
+    return "CNPJ do emitente não informado (chave CNPJ da seção Emitente) nem número de série "
+           "(chave NumSerie da seção Certificado)";
+  std::string procurado = "Nenhum certificado válido";
+  if (!serial.empty()) procurado += " com o número de série " + serial;
+  if (!serial.empty() && !cnpj.empty()) procurado += " nem";
+  if (!cnpj.empty()) procurado += " do CNPJ " + cnpj;
+  std::string encontrados;
+  for (const auto& c : certificados) {
+    const std::string arquivo = std::filesystem::path(c->Origem()).filename().string();
+    encontrados +=
+        (encontrados.empty() ? "" : "; ") + arquivo +
+        (c->ValidoAte() <= agora ? " venceu em " + FormatarDataHora("dd/mm/yyyy", c->ValidoAte())
+                                 : " é de " + NomeComum(c->SubjectName()));
+  }
+  return procurado + " na " + descricao + ": " + encontrados;
 }
 
 }  // namespace
@@ -61,7 +93,8 @@ CertificadoPtr LocalizarCertificado(const std::string& numeroSerie, const std::s
   if (certificados.empty()) {
     throw Erro("Nenhum certificado digital (.pfx, .p12) na " + repositorio.Descricao());
   }
-  throw Erro("Certificado Digital nao encontrado!");
+  throw Erro("Certificado Digital nao encontrado! " +
+             MotivoNaoEncontrado(certificados, serial, cnpj, agora, repositorio.Descricao()));
 }
 
 CertificadoPtr LocalizarCertificado(const std::string& numeroSerie, const std::string& cnpjEmitente,

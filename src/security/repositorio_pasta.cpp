@@ -2,8 +2,10 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -86,25 +88,49 @@ EntradaCache Abrir(const fs::path& arquivo, const std::string& senha) {
   return entrada;
 }
 
+// The password opens the carrier's signing key: a file that other accounts can read (or replace)
+// hands it to them, so it is refused rather than used.
+void ConferirPermissoesDoArquivoDeSenha(const std::string& arquivo) {
+  struct stat info {};
+  if (stat(arquivo.c_str(), &info) != 0) return;  // the read below names the problem
+  const mode_t abertas = info.st_mode & (S_IRWXG | S_IRWXO);
+  if (abertas == 0) return;
+  char permissoes[8];
+  std::snprintf(permissoes, sizeof permissoes, "%04o", info.st_mode & 07777);
+  throw Erro("O arquivo de senha do certificado digital \"" + arquivo + "\" (chave ArquivoSenha) " +
+             "pode ser lido ou alterado por outros usuários (permissões " + permissoes +
+             "): restrinja-o ao dono com chmod 600");
+}
+
 }  // namespace
 
 TLocalRepositorio ResolverLocalRepositorio(const std::string& caminho,
                                            const std::string& arquivoSenha) {
   TLocalRepositorio local;
   local.pasta = Trim(caminho);
-  if (local.pasta.empty()) local.pasta = Ambiente("ZEVUVAR_CERTIFICADOS");
-  if (local.pasta.empty()) local.pasta = PastaDoExecutavel() + "Certificados";
+  local.origemPasta = "chave Caminho da seção Certificado";
+  if (local.pasta.empty()) {
+    local.pasta = Ambiente("ZEVUVAR_CERTIFICADOS");
+    local.origemPasta = "variável ZEVUVAR_CERTIFICADOS";
+  }
+  if (local.pasta.empty()) {
+    local.pasta = PastaDoExecutavel() + "Certificados";
+    local.origemPasta = "pasta padrão ao lado do programa";
+  }
 
   if (const char* senha = std::getenv("ZEVUVAR_CERT_SENHA")) {
     local.senha = senha;
   } else if (!Trim(arquivoSenha).empty()) {
+    const std::string arquivo = Trim(arquivoSenha);
+    ConferirPermissoesDoArquivoDeSenha(arquivo);
     std::string conteudo;
-    if (!TentarLerArquivo(Trim(arquivoSenha), conteudo)) {
-      throw Erro("Não foi possível ler o arquivo de senha do certificado digital: " +
-                 Trim(arquivoSenha));
+    if (!TentarLerArquivo(arquivo, conteudo)) {
+      throw Erro("Não foi possível ler o arquivo de senha do certificado digital: " + arquivo);
     }
     local.senha = conteudo.substr(0, conteudo.find_first_of("\r\n"));
     OPENSSL_cleanse(conteudo.data(), conteudo.size());
+  } else {
+    local.senhaInformada = false;
   }
   return local;
 }
@@ -118,7 +144,7 @@ TRepositorioPasta::~TRepositorioPasta() {
 void TRepositorioPasta::Carregar() {
   if (carregado_) return;
   if (!PastaExiste(local_.pasta)) {
-    throw Erro("Pasta de certificados digitais não encontrada: " + local_.pasta);
+    throw Erro("Pasta de certificados digitais não encontrada: " + local_.pasta + Origem());
   }
   std::vector<fs::path> arquivos;
   std::error_code ec;
@@ -130,6 +156,10 @@ void TRepositorioPasta::Carregar() {
     EntradaCache e = Abrir(arquivo, local_.senha);
     if (e.certificado) {
       certificados_.push_back(e.certificado);
+    } else if (!local_.senhaInformada) {
+      falhas_.push_back(
+          "Nenhuma senha informada para o certificado digital " + arquivo.string() +
+          " (variável ZEVUVAR_CERT_SENHA ou chave ArquivoSenha da seção Certificado)");
     } else {
       falhas_.push_back(e.falha);
     }
@@ -148,7 +178,11 @@ std::vector<std::string> TRepositorioPasta::Falhas() {
 }
 
 std::string TRepositorioPasta::Descricao() const {
-  return "pasta " + local_.pasta;
+  return "pasta " + local_.pasta + Origem();
+}
+
+std::string TRepositorioPasta::Origem() const {
+  return local_.origemPasta.empty() ? "" : " (" + local_.origemPasta + ")";
 }
 
 }  // namespace zv

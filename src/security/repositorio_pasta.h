@@ -1,6 +1,7 @@
 #pragma once
 // The certificate store as a folder of PKCS#12 files (*.pfx, *.p12), one password for all.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "security/repositorio_certificados.h"
@@ -12,10 +13,20 @@ namespace zv {
 // "Certificados" beside the executable; password = $ZEVUVAR_CERT_SENHA, else the first line of
 // the file `arquivoSenha` (key ArquivoSenha), else empty.
 struct TLocalRepositorio {
+  TLocalRepositorio() = default;
+  TLocalRepositorio(std::string pasta_, std::string senha_)
+      : pasta(std::move(pasta_)), senha(std::move(senha_)) {}
+
   std::string pasta;
   std::string senha;  // a secret: never log, show or store it
+  // Which setting named the folder, for messages ("chave Caminho da seção Certificado"); empty
+  // when the folder was given directly.
+  std::string origemPasta;
+  // False when neither the environment nor a password file gave a password.
+  bool senhaInformada = true;
 };
-// Raises zv::Erro (naming the file, not its content) when the password file cannot be read.
+// Raises zv::Erro (naming the file, not its content) when the password file cannot be read, or
+// when group or others may read or change it.
 TLocalRepositorio ResolverLocalRepositorio(const std::string& caminho,
                                            const std::string& arquivoSenha);
 
@@ -35,6 +46,7 @@ class TRepositorioPasta : public IRepositorioCertificados {
 
  private:
   void Carregar();
+  std::string Origem() const;
   TLocalRepositorio local_;
   bool carregado_ = false;
   std::vector<CertificadoPtr> certificados_;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <regex>
 
 #include "platform/arquivos.h"
 #include "platform/erro.h"
@@ -88,6 +89,22 @@ xmlNode* PrimeiroElemento(xmlNode* no, const std::string& nome) {
   return nullptr;
 }
 
+// libxml2 reports "Element '{namespace}name': reason", and for a pattern facet the whole
+// regular expression, hundreds of characters long. The user gets the field and the schema file
+// first, the library's reason after them, namespaces left out and a long pattern shortened.
+std::string MensagemDoSchema(std::string linha, const std::string& arquivoSchema) {
+  static const std::regex kNamespace(R"(\{[^}]*\})");
+  static const std::regex kPadrao(R"(pattern '([^']{40})[^']*')");
+  static const std::regex kElemento(R"(^Element '([^']+)'(, attribute '([^']+)')?: (.*)$)");
+  linha = std::regex_replace(linha, kNamespace, "");
+  linha = std::regex_replace(linha, kPadrao, "pattern '$1...'");
+  const std::string schema = fs::path(arquivoSchema).filename().string();
+  std::smatch m;
+  if (!std::regex_match(linha, m, kElemento)) return "Schema " + schema + ": " + linha;
+  const std::string atributo = m[3].matched ? ", atributo " + m[3].str() : "";
+  return "Campo " + m[1].str() + atributo + " recusado pelo schema " + schema + ": " + m[4].str();
+}
+
 // Validates the element (the whole document when null) of an already parsed document.
 bool Validar(xmlDoc* doc, xmlNode* elemento, const std::string& arquivoSchema,
              std::string& motivo) {
@@ -98,7 +115,9 @@ bool Validar(xmlDoc* doc, xmlNode* elemento, const std::string& arquivoSchema,
   xmlSchemaSetValidStructuredErrors(validador.get(), &ColetorErrosXml::Receber, &coletor);
   const int r = elemento ? xmlSchemaValidateOneElement(validador.get(), elemento)
                          : xmlSchemaValidateDoc(validador.get(), doc);
-  motivo = coletor.Texto();
+  motivo.clear();
+  for (const std::string& linha : coletor.Mensagens())
+    motivo += (motivo.empty() ? "" : "\r\n") + MensagemDoSchema(linha, arquivoSchema);
   if (r != 0 && motivo.empty()) motivo = "Documento inválido (código " + std::to_string(r) + ")";
   return r == 0;
 }

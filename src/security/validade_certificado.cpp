@@ -6,12 +6,16 @@ namespace zv {
 
 std::string MensagemValidadeCertificado(const ProvedorCertificado& provedor, TDateTime agora) {
   TDateTime validoAte = 0;
+  // The fixed text stays first for callers that look for it; the cause follows it.
+  const std::string erroBusca = "ERR-Erro ao buscar a data de expiracao do certificado!";
   try {
     const CertificadoPtr certificado = provedor();
-    if (!certificado) throw Erro("sem certificado");
+    if (!certificado) return erroBusca;
     validoAte = certificado->ValidoAte();
+  } catch (const std::exception& e) {
+    return erroBusca + " " + e.what();
   } catch (...) {
-    return "ERR-Erro ao buscar a data de expiracao do certificado!";
+    return erroBusca;
   }
   if (agora > validoAte) return "ERR-Certificado encontra-se expirado!";
   return {};

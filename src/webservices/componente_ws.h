@@ -45,6 +45,8 @@ class IComponenteWS {
   virtual ~IComponenteWS() = default;
   virtual IConfiguracoesWS& ConfiguracoesWS() = 0;
   virtual void SetStatusWS(TStatusWS valor) = 0;
+  // A short progress text of the call under way (for a person waiting); ignored by default.
+  virtual void Progresso(const std::string& /*texto*/) {}
   virtual IConhecimentosWS& ConhecimentosWS() = 0;
 };
 

@@ -113,7 +113,16 @@ void TCTeInutilizacao::LerResposta() {
 
 bool TCTeInutilizacao::Processar() {
   TWebServicesBase::Processar();
-  Executar();
+  // Layout 4.00 dropped the number-voiding web service: no authority has an address for it, and
+  // pointing the user at the configuration would send them after a setting that cannot help.
+  try {
+    Executar();
+  } catch (const std::exception&) {
+    if (!Trim(FURL).empty()) throw;
+    throw Erro(
+        "O CT-e versão 4.00 não tem serviço de inutilização de numeração: nenhuma SEFAZ recebe "
+        "este pedido (o pedido assinado fica na pasta PathSalvar)");
+  }
   return cStat == 102;
 }
 

@@ -127,14 +127,50 @@ int THTTPReqResp::ConfigurarSSL(CURL*, void* sslctx, void* parametro) {
   return CURLE_OK;
 }
 
+int THTTPReqResp::Progresso(void* parametro, curl_off_t, curl_off_t baixado, curl_off_t enviar,
+                            curl_off_t enviado) {
+  auto* self = static_cast<THTTPReqResp*>(parametro);
+  using namespace std::chrono;
+  constexpr auto kIntervalo = seconds(15);
+  const auto agora = steady_clock::now();
+  if (!self->aguardando_) {
+    if (enviar > 0 && enviado >= enviar && baixado == 0) {
+      self->aguardando_ = true;
+      self->inicioEspera_ = self->ultimoAviso_ = agora;
+      self->OnProgresso("aguardando retorno do autorizador ...");
+    }
+  } else if (baixado == 0 && agora - self->ultimoAviso_ >= kIntervalo) {
+    self->ultimoAviso_ = agora;
+    self->OnProgresso("aguardando retorno do autorizador ... (" +
+                      std::to_string(duration_cast<seconds>(agora - self->inicioEspera_).count()) +
+                      " s)");
+  }
+  return 0;
+}
+
 std::string THTTPReqResp::MensagemDeFalha(int codigo, const std::string& detalhe) const {
   const std::string causa =
       detalhe.empty() ? curl_easy_strerror(static_cast<CURLcode>(codigo)) : detalhe;
+  if (!Trim(proxyHost_).empty()) {
+    const std::string proxy = Trim(proxyHost_) +
+                              (Trim(proxyPorta_).empty() ? "" : ":" + Trim(proxyPorta_)) +
+                              " (seção Proxy)";
+    if (codigo == CURLE_COULDNT_RESOLVE_PROXY)
+      return "Endereço não encontrado para o proxy " + proxy + " (" + causa + ")";
+    if (codigo == CURLE_COULDNT_CONNECT)
+      return "Não foi possível conectar ao proxy " + proxy + " para chegar a " + URL + " (" +
+             causa + ")";
+    if (codigo == CURLE_PROXY || causa.find("CONNECT") != std::string::npos)
+      return "Não foi possível abrir o túnel para " + URL + " pelo proxy " + proxy + " (" + causa +
+             ")";
+  }
   switch (codigo) {
     case CURLE_OPERATION_TIMEDOUT:
       return "Tempo de espera esgotado na comunicação com " + URL + " (" + causa + ")";
     case CURLE_PEER_FAILED_VERIFICATION:
-      return "Certificado do servidor " + URL + " não é confiável; a conexão foi recusada (" +
+      return "Certificado do servidor " + URL +
+             " não é confiável; a conexão foi recusada (confira a cadeia ICP-Brasil da chave "
+             "ArquivoCA da seção WebService: " +
              causa + ")";
     case CURLE_SSL_CACERT_BADFILE:
       return "Não foi possível ler o arquivo de autoridades certificadoras \"" + arquivoCA_ +
@@ -219,6 +255,14 @@ std::string THTTPReqResp::Execute(const std::string& requisicao) {
     if (!proxyUsuario_.empty())
       curl_easy_setopt(curl_, CURLOPT_PROXYUSERNAME, proxyUsuario_.c_str());
     if (!proxySenha_.empty()) curl_easy_setopt(curl_, CURLOPT_PROXYPASSWORD, proxySenha_.c_str());
+  }
+
+  aguardando_ = false;
+  if (OnProgresso) {
+    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, Progresso);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+    OnProgresso("enviando ao autorizador " + URL + " ...");
   }
 
   const CURLcode r = curl_easy_perform(curl_);

@@ -5,6 +5,7 @@
 // is spoken.
 #include <curl/curl.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ class THTTPReqResp {
   bool UseUTF8InHeader = false;
   // Runs right before the POST with the request handle; whatever it raises ends the call.
   std::function<void(THTTPReqResp&, CURL*)> OnBeforePost;
+  // Short texts for a person waiting: when the request leaves, when it has been sent, and every
+  // few seconds while the answer does not come.
+  std::function<void(const std::string&)> OnProgresso;
 
   // A header line, replacing an earlier header of the same name (letter case ignored).
   void DefinirCabecalho(const std::string& nome, const std::string& valor);
@@ -47,6 +51,8 @@ class THTTPReqResp {
 
  private:
   static int ConfigurarSSL(CURL* curl, void* sslctx, void* parametro);
+  static int Progresso(void* parametro, curl_off_t baixar, curl_off_t baixado, curl_off_t enviar,
+                       curl_off_t enviado);
   std::string MensagemDeFalha(int codigo, const std::string& detalhe) const;
 
   CURL* curl_ = nullptr;
@@ -55,6 +61,9 @@ class THTTPReqResp {
   std::string arquivoCA_;
   std::string proxyHost_, proxyPorta_, proxyUsuario_, proxySenha_;
   long conexaoMs_ = 30000, totalMs_ = 120000;
+  // While the answer is awaited: since when, and when the last line was given.
+  bool aguardando_ = false;
+  std::chrono::steady_clock::time_point inicioEspera_, ultimoAviso_;
 };
 
 }  // namespace zv

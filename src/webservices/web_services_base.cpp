@@ -80,6 +80,7 @@ void TWebServicesBase::Executar() {
 
   THTTPReqResp transporte;
   transporte.OnBeforePost = [this](THTTPReqResp& t, CURL* handle) { AntesDoEnvio(t, handle); };
+  transporte.OnProgresso = [this](const std::string& texto) { FComponente.Progresso(texto); };
   transporte.URL = FURL;
   transporte.UseUTF8InHeader = true;
   transporte.SoapAction = std::string(kPortalFiscal) + std::string(s.caminhoAcao);

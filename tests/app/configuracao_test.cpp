@@ -7,6 +7,7 @@
 #include "platform/arquivos.h"
 #include "platform/data_hora.h"
 #include "platform/erro.h"
+#include "platform/relogio.h"
 #include "support/test_support.h"
 
 using namespace zv;
@@ -90,7 +91,10 @@ TEST_F(ConfiguracaoTest, FalhasDeUFEPasta) {
     LerConfiguracao(ex);
     FAIL();
   } catch (const Erro& e) {
-    EXPECT_STREQ(e.what(), "Unable to create directory");
+    EXPECT_STREQ(
+        e.what(),
+        "Não foi possível criar a pasta \"\" (chave PathSalvarPDF vazia): Unable to create "
+        "directory");
   }
 }
 
@@ -126,6 +130,54 @@ TEST_F(ConfiguracaoTest, TZD) {
   EXPECT_EQ(tzd, "x");
   const TExecucao ex = Ler("TZD=-04:00\n[TZD]\nAntes=-03:00\nData=xx\nApartir=-02:00\n");
   EXPECT_EQ(ex.componente->Configuracoes.Geral.TZD, "-04:00");
+}
+
+// The offset of every date-time written, from a fixed UTC instant: [TZD] switches on the day the
+// clock says, Geral/TZD otherwise, the host zone when neither is set.
+TEST_F(ConfiguracaoTest, TZDDoRelogio) {
+  using namespace std::chrono;
+  const auto instante = [](int a, unsigned m, unsigned d, int h, int min) {
+    return TInstante{sys_days{year{a} / month{m} / day{d}} + hours{h} + minutes{min}};
+  };
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  const std::string faixas = "[TZD]\nAntes=-02:00\nData=01/01/2027\nApartir=-03:00\n";
+  const struct {
+    std::string ini;
+    TInstante agora;
+    std::string esperado;
+  } casos[] = {
+      {"TZD=-03:00\n", instante(2026, 12, 10, 12, 0), "2026-12-10T09:00:00-03:00"},
+      {faixas, instante(2026, 12, 31, 23, 30), "2026-12-31T21:30:00-02:00"},
+      {faixas, instante(2027, 1, 1, 12, 0), "2027-01-01T09:00:00-03:00"},
+      {"TZD=-04:00\n" + faixas, instante(2027, 1, 1, 12, 0), "2027-01-01T09:00:00-03:00"},
+      {"", instante(2026, 12, 10, 12, 0), "2026-12-10T12:00:00+00:00"},
+  };
+  for (const auto& c : casos) {
+    zvtest::GravarTexto(tmp_.Arquivo("zevuvar.ini"), "[Geral]\nPathSalvar=" + tmp_.Arquivo("a") +
+                                                         "\nPathSalvarPDF=" + tmp_.Arquivo("p/") +
+                                                         "\nPathSalvarXML=" + tmp_.Arquivo("x/") +
+                                                         "\n" + c.ini);
+    TExecucao ex;
+    ex.componente = std::make_unique<TZevuCTe>("");
+    const TInstante agora = c.agora;
+    ex.componente->Configuracoes.Geral.Relogio.Agora = [agora] { return agora; };
+    LerConfiguracao(ex);
+    const TDataHoraComFuso d = ex.componente->Configuracoes.Geral.AgoraNoFuso();
+    EXPECT_EQ(FormatarDataHora("yyyy-mm-dd", d.dataHora) + "T" +
+                  FormatarDataHora("hh:nn:ss", d.dataHora) + d.TZD,
+              c.esperado)
+        << c.ini;
+  }
+  unsetenv("TZ");
+  tzset();
+  try {
+    Ler("TZD=-3\n");
+    ADD_FAILURE() << "TZD=-3 was accepted";
+  } catch (const Erro& e) {
+    EXPECT_STREQ(e.what(),
+                 "Fuso horário \"-3\" inválido (chave TZD): use o formato -03:00 ou +00:00");
+  }
 }
 
 TEST_F(ConfiguracaoTest, GerarConfigTresCasos) {

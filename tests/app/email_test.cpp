@@ -428,6 +428,7 @@ TEST_F(EmailTeste, FalhasAntesDoEnvioVaoParaOArquivoDeErro) {
   };
   const Caso casos[] = {
       {"abc", "CTe43260111222333000181570010000001231000001234",
+       "A porta do servidor de e-mail \"abc\" não é um número (chave Port da seção Email): "
        "'abc' is not a valid integer value\r\n"},
       {"25", "CTe../../etc/passwd",
        "Chave de acesso inválida para nome de arquivo: \"../../etc/passwd\"\r\n"},

@@ -73,7 +73,9 @@ TEST(Comandos, GerarConfigEModeloVazioFalha) {
   EXPECT_TRUE(std::filesystem::exists(inst.Ini()));
   // A fresh template has no folders: any configured command fails on them.
   r = inst.Rodar({"/status"});
-  EXPECT_EQ(Mensagem(PrimeiraLinhaResultado(r.saida)), "Unable to create directory");
+  EXPECT_EQ(Mensagem(PrimeiraLinhaResultado(r.saida)),
+            "Não foi possível criar a pasta \"\" (chave PathSalvarPDF vazia): Unable to create "
+            "directory");
 }
 
 TEST(Comandos, CertificadoAusenteOuEncontrado) {

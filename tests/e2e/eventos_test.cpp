@@ -327,7 +327,7 @@ TEST(Desacordo, ArgumentosERecusaSemAviso) {
   EXPECT_TRUE(smtp.Mensagens().empty());
 }
 
-TEST(Inutilizacao, SemEnderecoFalhaNoTransporte) {
+TEST(Inutilizacao, LeiauteSemServicoDeInutilizacao) {
   PastaTemporaria dados;
   SimuladorSefaz sefaz(dados.Caminho());
   InstanciaSefaz inst(sefaz);
@@ -335,9 +335,12 @@ TEST(Inutilizacao, SemEnderecoFalhaNoTransporte) {
               "Numeracao pulada por falha no sistema"});
   const std::string linha = inst.Resultado();
   EXPECT_EQ(InstanciaSefaz::Coluna(linha, 22, 15), "INUTILIZARCT");
-  EXPECT_EQ(zv::Utf8Esquerda(MensagemDe(linha), 38), "Nenhum endereço de WebService definido")
-      << linha;
-  EXPECT_NE(inst.Log().find("Nenhum endereço de WebService definido"), std::string::npos);
+  const std::string mensagem =
+      "O CT-e versão 4.00 não tem serviço de inutilização de numeração: nenhuma SEFAZ recebe "
+      "este pedido (o pedido assinado fica na pasta PathSalvar)";
+  EXPECT_EQ(MensagemDe(linha), Inicio(mensagem)) << linha;
+  EXPECT_NE(inst.Log().find("O CT-e versão 4.00 não tem serviço de inutilização"),
+            std::string::npos);
   // The signed request was kept before the post.
   const auto pedidos = ComecandoCom(inst.Arquivo("xml"), "");
   const auto pedido = std::find_if(pedidos.begin(), pedidos.end(), [](const std::string& n) {

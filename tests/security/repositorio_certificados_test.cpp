@@ -197,8 +197,9 @@ TEST_P(LocalizarCertificadoTabela, FollowsSerialThenCnpjThenCompanyRoot) {
     const auto c = zv::LocalizarCertificado(serial, caso.cnpj, repo);
     EXPECT_EQ(c->NumeroSerie(), Pki().Serial(caso.esperado));
   } else {
-    EXPECT_EQ(zvtest::MensagemDe([&] { zv::LocalizarCertificado(serial, caso.cnpj, repo); }),
-              "Certificado Digital nao encontrado!");
+    EXPECT_TRUE(zv::ComecaCom(
+        zvtest::MensagemDe([&] { zv::LocalizarCertificado(serial, caso.cnpj, repo); }),
+        "Certificado Digital nao encontrado! "));
   }
 }
 
@@ -235,6 +236,7 @@ TEST(ResolverLocalRepositorio, SettingThenEnvironmentThenBesideTheProgram) {
   zvtest::PastaTemporaria pasta;
   const std::string arquivoSenha = pasta.Arquivo("senha.txt");
   zvtest::GravarTexto(arquivoSenha, "segredo do arquivo\r\noutra linha\r\n");
+  fs::permissions(arquivoSenha, fs::perms::owner_read | fs::perms::owner_write);
   {
     VariavelAmbiente dir("ZEVUVAR_CERTIFICADOS", "/env/certs");
     VariavelAmbiente senha("ZEVUVAR_CERT_SENHA", std::nullopt);
@@ -265,6 +267,7 @@ TEST(LocalizarCertificado, FromSettingsWithPasswordFile) {
   Loja loja{"empresa"};
   zvtest::PastaTemporaria outra;
   zvtest::GravarTexto(outra.Arquivo("senha"), Pki().senha + "\n");
+  fs::permissions(outra.Arquivo("senha"), fs::perms::owner_read | fs::perms::owner_write);
   VariavelAmbiente senha("ZEVUVAR_CERT_SENHA", std::nullopt);
   const auto c =
       zv::LocalizarCertificado("", "11222333000181", loja.Pasta(), outra.Arquivo("senha"));
@@ -286,8 +289,67 @@ TEST(VerificarValidadeCertificado, GivesTheTwoResultTexts) {
     throw zv::Erro("Certificado Digital nao encontrado!");
   };
   EXPECT_EQ(zvtest::MensagemDe([&] { zv::VerificarValidadeCertificado(falha); }),
-            "ERR-Erro ao buscar a data de expiracao do certificado!");
+            "ERR-Erro ao buscar a data de expiracao do certificado! Certificado Digital nao "
+            "encontrado!");
   const zv::ProvedorCertificado nulo = [] { return zv::CertificadoPtr(); };
   EXPECT_EQ(zv::MensagemValidadeCertificado(nulo, zv::Agora()),
             "ERR-Erro ao buscar a data de expiracao do certificado!");
+}
+
+// What a user sees when the certificate cannot be used: the fixed text, then the cause the
+// store knows (which file, which reason, which setting).
+TEST(VerificarValidadeCertificado, CadaSituacaoDaLojaAcrescentaSuaCausa) {
+  zvtest::PastaTemporaria pasta;
+  const std::string senhaBoa = pasta.Arquivo("senha-boa"), senhaErrada = pasta.Arquivo("errada"),
+                    senhaAberta = pasta.Arquivo("senha-aberta");
+  zvtest::GravarTexto(senhaBoa, Pki().senha + "\n");
+  zvtest::GravarTexto(senhaErrada, "nao-e-esta\n");
+  zvtest::GravarTexto(senhaAberta, Pki().senha + "\n");
+  fs::permissions(senhaBoa, fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(senhaErrada, fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(senhaAberta, fs::perms::owner_read | fs::perms::owner_write |
+                                   fs::perms::group_read | fs::perms::others_read);
+  Loja empresa{"empresa"}, vazia{}, expirado{"expirado"};
+  const std::string vencimento = zv::FormatarDataHora(
+      "dd/mm/yyyy", expirado.Repositorio(Pki().senha).Certificados().at(0)->ValidoAte());
+  const std::string fixo = "ERR-Erro ao buscar a data de expiracao do certificado! ";
+  const std::string origem = " (chave Caminho da seção Certificado)";
+  VariavelAmbiente semSenha("ZEVUVAR_CERT_SENHA", std::nullopt);
+  const struct {
+    const char* situacao;
+    std::string pasta, arquivoSenha, cnpj, causa;
+  } casos[] = {
+      {"no password", empresa.Pasta(), "", "11222333000181",
+       "Nenhuma senha informada para o certificado digital " + empresa.Arquivo("empresa.pfx") +
+           " (variável ZEVUVAR_CERT_SENHA ou chave ArquivoSenha da seção Certificado)"},
+      {"wrong password", empresa.Pasta(), senhaErrada, "11222333000181",
+       "Senha incorreta para o certificado digital: " + empresa.Arquivo("empresa.pfx")},
+      {"empty store", vazia.Pasta(), senhaBoa, "11222333000181",
+       "Nenhum certificado digital (.pfx, .p12) na pasta " + vazia.Pasta() + origem},
+      {"store folder missing", pasta.Arquivo("nao-existe"), senhaBoa, "11222333000181",
+       "Pasta de certificados digitais não encontrada: " + pasta.Arquivo("nao-existe") + origem},
+      {"only expired", expirado.Pasta(), senhaBoa, "11222333000181",
+       "Certificado Digital nao encontrado! Nenhum certificado válido do CNPJ 11222333000181 na "
+       "pasta " +
+           expirado.Pasta() + origem + ": expirado.pfx venceu em " + vencimento},
+      {"another CNPJ", empresa.Pasta(), senhaBoa, "99887766000105",
+       "Certificado Digital nao encontrado! Nenhum certificado válido do CNPJ 99887766000105 na "
+       "pasta " +
+           empresa.Pasta() + origem + ": empresa.pfx é de EMPRESA TESTE LTDA:11222333000181"},
+      {"empty [Emitente] CNPJ", empresa.Pasta(), senhaBoa, "",
+       "Certificado Digital nao encontrado! CNPJ do emitente não informado (chave CNPJ da seção "
+       "Emitente) nem número de série (chave NumSerie da seção Certificado)"},
+      {"password file open to others", empresa.Pasta(), senhaAberta, "11222333000181",
+       "O arquivo de senha do certificado digital \"" + senhaAberta +
+           "\" (chave ArquivoSenha) pode ser lido ou alterado por outros usuários (permissões "
+           "0644): restrinja-o ao dono com chmod 600"},
+  };
+  for (const auto& c : casos) {
+    const zv::ProvedorCertificado provedor = [&c] {
+      return zv::LocalizarCertificado("", c.cnpj, c.pasta, c.arquivoSenha);
+    };
+    EXPECT_EQ(zv::MensagemValidadeCertificado(provedor, zv::Agora()), fixo + c.causa) << c.situacao;
+  }
+  // The owner alone may read it: accepted.
+  EXPECT_NO_THROW(zv::LocalizarCertificado("", "11222333000181", empresa.Pasta(), senhaBoa));
 }

@@ -45,14 +45,35 @@ TEST(ValidarContraSchema, ValidAndInvalidCTe) {
   invalido = zv::SubstituirTodos(invalido, "<natOp>PRESTACAO DE SERVICO DE TRANSPORTE</natOp>",
                                  "<natOp></natOp>");
   EXPECT_FALSE(zv::ValidarContraSchema(invalido, motivo, zvtest::PastaSchemas()));
-  EXPECT_NE(motivo.find("{http://www.portalfiscal.inf.br/cte}CFOP"), std::string::npos) << motivo;
-  EXPECT_NE(motivo.find("{http://www.portalfiscal.inf.br/cte}natOp"), std::string::npos) << motivo;
-  EXPECT_NE(motivo.find("\r\n"), std::string::npos);
+  // Each line names the field and the schema file first, libxml2's reason after them, without
+  // namespaces and with the long pattern cut.
+  EXPECT_EQ(motivo.rfind("Campo CFOP recusado pelo schema cte_v4.00.xsd: [facet 'pattern'] The "
+                         "value '53' is not accepted by the pattern '",
+                         0),
+            0u)
+      << motivo;
+  EXPECT_NE(motivo.find("\r\nCampo natOp recusado pelo schema cte_v4.00.xsd: "), std::string::npos)
+      << motivo;
+  EXPECT_EQ(motivo.find("{http"), std::string::npos) << motivo;
+
+  // A date-time without its offset: the pattern of hundreds of characters is cut.
+  EXPECT_FALSE(zv::ValidarContraSchema(
+      zv::SubstituirTodos(valido, "2025-01-15T10:30:00-03:00", "2025-01-15T10:30:00"), motivo,
+      zvtest::PastaSchemas()));
+  EXPECT_EQ(motivo.rfind("Campo dhEmi recusado pelo schema cte_v4.00.xsd: [facet 'pattern'] The "
+                         "value '2025-01-15T10:30:00' is not accepted by the pattern '",
+                         0),
+            0u)
+      << motivo;
+  EXPECT_LT(motivo.size(), 400u) << motivo;
+  EXPECT_NE(motivo.find("...'."), std::string::npos) << motivo;
 
   // Unsigned: the schema requires the signature.
   EXPECT_FALSE(zv::ValidarContraSchema(zvtest::Fixture("cte_assinatura.xml"), motivo,
                                        zvtest::PastaSchemas()));
-  EXPECT_NE(motivo.find("xmldsig#}Signature"), std::string::npos) << motivo;
+  EXPECT_EQ(motivo,
+            "Campo CTe recusado pelo schema cte_v4.00.xsd: Missing child element(s). Expected is "
+            "( Signature ).");
 
   // Not XML at all: invalid with the parser's reason, no exception.
   EXPECT_FALSE(zv::ValidarContraSchema("<CTe><infCte>", motivo, zvtest::PastaSchemas()));

@@ -105,9 +105,13 @@ struct CTeDeTeste {
 // The signing tests' CT-e with its own number, environment and sender name, key and check
 // digit made to agree, signed by the test company.
 CTeDeTeste MontarCTe(int nCT, const std::string& tpAmb = "2",
-                     const std::string& nomeRemetente = kNomeHomologacao) {
+                     const std::string& nomeRemetente = kNomeHomologacao,
+                     const std::string& dhEmi = "2025-01-15T10:30:00-03:00") {
   std::string xml = zvtest::LerTexto(zvtest::PastaFonte() + "/tests/fixtures/cte_assinatura.xml");
-  std::string chave = "3525011122233300018157001" + zv::CompletarZeros(nCT, 9) + "112345678";
+  xml = zv::SubstituirPrimeiro(xml, "<dhEmi>2025-01-15T10:30:00-03:00</dhEmi>",
+                               "<dhEmi>" + dhEmi + "</dhEmi>");
+  std::string chave = "35" + dhEmi.substr(2, 2) + dhEmi.substr(5, 2) + "1122233300018157001" +
+                      zv::CompletarZeros(nCT, 9) + "112345678";
   int dv = 0;
   zv::CalcularDVChave(dv, chave);
   chave += std::to_string(dv);
@@ -128,12 +132,13 @@ std::string PedidoRecepcao(const CTeDeTeste& cte) {
   return Envelope("CTeRecepcaoSincV4", zv::CodificarBase64(Gzip(cte.xml)));
 }
 
-std::string PedidoCancelamento(const std::string& chave, const std::string& nProt) {
+std::string PedidoCancelamento(const std::string& chave, const std::string& nProt,
+                               const std::string& dhEvento = "2025-01-15T11:00:00-03:00") {
   const std::string evento =
       "<eventoCTe xmlns=\"" + kNsCTe + "\" versao=\"4.00\"><infEvento Id=\"ID110111" + chave +
       "001\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>" + zvtest::kCnpjEmpresa + "</CNPJ><chCTe>" +
-      chave +
-      "</chCTe><dhEvento>2025-01-15T11:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
+      chave + "</chCTe><dhEvento>" + dhEvento +
+      "</dhEvento><tpEvento>110111</tpEvento>"
       "<nSeqEvento>1</nSeqEvento><detEvento versaoEvento=\"4.00\"><evCancCTe><descEvento>"
       "Cancelamento</descEvento><nProt>" +
       nProt +
@@ -263,6 +268,56 @@ TEST(Simulador, RejeitaPelasRegrasDoManual) {
             "297");
 }
 
+// An instant as a document carries it: wall time at `minutos` from UTC, and the offset.
+std::string DataHora(std::time_t instante, int minutos) {
+  const std::time_t local = instante + minutos * 60;
+  std::tm partes{};
+  gmtime_r(&local, &partes);
+  char texto[32];
+  std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%S", &partes);
+  const int absoluto = minutos < 0 ? -minutos : minutos;
+  char fuso[16];
+  std::snprintf(fuso, sizeof fuso, "%c%02d:%02d", minutos < 0 ? '-' : '+', absoluto / 60,
+                absoluto % 60);
+  return std::string(texto) + fuso;
+}
+
+// Like an authority, the simulator refuses documents dated after its own clock (beyond five
+// minutes); the same instant written in another offset is the same instant.
+TEST(Simulador, RecusaDatasPosterioresAoSeuRelogio) {
+  PastaTemporaria dados;
+  SimuladorSefaz sim(dados.Caminho());
+  const std::time_t agora = std::time(nullptr);
+  const RespostaHttp futuro =
+      Postar(sim.Porta(), kRecepcao,
+             PedidoRecepcao(MontarCTe(701, "2", kNomeHomologacao, DataHora(agora + 3600, -180))));
+  EXPECT_EQ(Campo(futuro.corpo, "cStat"), "212") << futuro.corpo;
+  EXPECT_EQ(Campo(futuro.corpo, "xMotivo"),
+            "Rejeição: Data de emissão CTe posterior a data de recebimento");
+  EsperarValida(futuro.corpo, "retCTe");
+
+  // The host of the sender in UTC, writing Brasilia's offset on UTC wall time: 3 hours ahead.
+  const RespostaHttp colado = Postar(
+      sim.Porta(), kRecepcao,
+      PedidoRecepcao(MontarCTe(702, "2", kNomeHomologacao, DataHora(agora + 3 * 3600, -180))));
+  EXPECT_EQ(Campo(colado.corpo, "cStat"), "212");
+
+  const CTeDeTeste cte = MontarCTe(703, "2", kNomeHomologacao, DataHora(agora + 120, 540));
+  const RespostaHttp aceito = Postar(sim.Porta(), kRecepcao, PedidoRecepcao(cte));
+  ASSERT_EQ(Campo(aceito.corpo, "cStat"), "100") << aceito.corpo;
+  const std::string nProt = Campo(aceito.corpo, "nProt");
+
+  const RespostaHttp eventoFuturo = Postar(
+      sim.Porta(), kEvento, PedidoCancelamento(cte.chave, nProt, DataHora(agora + 3 * 3600, -180)));
+  EXPECT_EQ(Campo(eventoFuturo.corpo, "cStat"), "578") << eventoFuturo.corpo;
+  EXPECT_EQ(Campo(eventoFuturo.corpo, "xMotivo"),
+            "Rejeição: A data do evento não pode ser maior que a data do processamento");
+  EsperarValida(eventoFuturo.corpo, "retEventoCTe");
+  const RespostaHttp evento =
+      Postar(sim.Porta(), kEvento, PedidoCancelamento(cte.chave, nProt, DataHora(agora, 300)));
+  EXPECT_EQ(Campo(evento.corpo, "cStat"), "135") << evento.corpo;
+}
+
 TEST(Simulador, ChavesDeFalha) {
   PastaTemporaria dados;
   {
@@ -286,3 +341,27 @@ TEST(Simulador, ChavesDeFalha) {
 }
 
 }  // namespace
+
+// A second simulator on a port already taken stops with a message instead of sharing it, and
+// --help is an answer, not an error.
+TEST(Simulador, RecusaPortaEmUsoEMostraAjuda) {
+  PastaTemporaria dados, outros;
+  SimuladorSefaz sim(dados.Caminho());
+  const auto& pki = zvtest::Pki();
+  const std::string porta = std::to_string(sim.Porta());
+  // `timeout` keeps a faulty second instance that does listen from hanging the test.
+  const auto segundo = zvtest::Executar(
+      {"timeout", "20", zvtest::PastaBin() + "/zevuvar-sefaz", "--porta", porta, "--dados",
+       outros.Caminho(), "--certificado", pki.servidorCert, "--chave", pki.servidorChave,
+       "--ca-clientes", pki.caBundle, "--schemas", zvtest::PastaBin() + "/Schemas"});
+  EXPECT_EQ(segundo.codigo, 1) << segundo.saida;
+  EXPECT_EQ(segundo.saida, "zevuvar-sefaz: Não foi possível escutar em 127.0.0.1:" + porta +
+                               " (porta em uso por outro programa?)\n");
+  // The first one still answers.
+  EXPECT_EQ(Campo(Postar(sim.Porta(), kStatus, PedidoStatus("2")).corpo, "cStat"), "107");
+
+  const auto ajuda = zvtest::Executar({zvtest::PastaBin() + "/zevuvar-sefaz", "--help"});
+  EXPECT_EQ(ajuda.codigo, 0);
+  EXPECT_EQ(ajuda.saida.rfind("uso: zevuvar-sefaz --porta N --dados PASTA", 0), 0u) << ajuda.saida;
+  EXPECT_NE(ajuda.saida.find("--falha ESPEC"), std::string::npos);
+}

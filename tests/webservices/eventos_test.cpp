@@ -416,7 +416,10 @@ TEST(Inutilizacao, SemEnderecoFalhaDepoisDeGuardarOPedidoAssinado) {
   inut.NumeroInicial = 1;
   inut.NumeroFinal = 2;
   inut.DefinirJustificativa("Numeracao pulada pelo sistema");
-  EXPECT_EQ(zvtest::MensagemDoErro([&] { inut.Processar(); }).rfind("Nenhum endereço", 0), 0u);
+  EXPECT_EQ(zvtest::MensagemDoErro([&] {
+              inut.Processar();
+            }).rfind("O CT-e versão 4.00 não tem serviço de inutilização de numeração", 0),
+            0u);
   ASSERT_EQ(comp.conf.arquivosSalvos.size(), 1u);
   const std::string nome = comp.conf.arquivosSalvos[0];
   EXPECT_EQ(nome.substr(14), "ID-ped-inu.xml");

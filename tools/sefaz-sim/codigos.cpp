@@ -28,6 +28,7 @@ const std::map<int, std::string>& Tabela() {
       {csDuplicidadeCTe, "Rejeição: Duplicidade de CTe"},
       {csCnpjBaseDifereCertificado,
        "Rejeição: CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital"},
+      {csEmissaoPosterior, "Rejeição: Data de emissão CTe posterior a data de recebimento"},
       {csTamanhoExcedido, "Rejeição: Tamanho da mensagem excedeu o limite estabelecido"},
       {csFalhaSchema, "Rejeição: Falha no schema XML"},
       {csCTeNaoConsta, "Rejeição: CTe não consta na base de dados da SEFAZ"},
@@ -54,6 +55,8 @@ const std::map<int, std::string>& Tabela() {
       {csAssinaturaDiferePadrao, "Rejeição: Assinatura difere do padrão do Projeto"},
       {csCodificacaoNaoUtf8, "Rejeição: XML da área de dados com codificação diferente de UTF-8"},
       {csPrefixoNamespace, "Rejeição: Uso de prefixo de namespace não permitido"},
+      {csEventoPosterior,
+       "Rejeição: A data do evento não pode ser maior que a data do processamento"},
       {csFalhaSchemaModal, "Rejeição: Falha no Schema XML específico para o modal"},
       // The manual quotes the literal with typographic quotes, which the answer schemas refuse.
       {csIdEventoInvalido,

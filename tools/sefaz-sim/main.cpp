@@ -22,6 +22,10 @@ int main(int argc, char** argv) {
   using namespace zv::sim;
   try {
     const OpcoesSimulador opcoes = LerOpcoes(std::vector<std::string>(argv + 1, argv + argc));
+    if (opcoes.ajuda) {
+      std::printf("%s\n%s", kUsoSimulador, kAjudaSimulador);
+      return 0;
+    }
     PlanoDeFalhas falhas;
     for (const std::string& f : opcoes.falhas) falhas.Adicionar(f);
     BaseSimulada base(opcoes.dados);

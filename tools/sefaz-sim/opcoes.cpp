@@ -10,6 +10,20 @@ const char* const kUsoSimulador =
     "uso: zevuvar-sefaz --porta N --dados PASTA --certificado servidor.pem --chave "
     "servidor.key --ca-clientes ca.pem [--schemas PASTA] [--falha ESPEC]...";
 
+const char* const kAjudaSimulador =
+    "\n"
+    "Autoridade SEFAZ de homologação (CT-e 4.00) em 127.0.0.1, para testar sem rede.\n"
+    "  --porta N          porta em 127.0.0.1; 0 escolhe uma livre (uma porta em uso é recusada)\n"
+    "  --dados PASTA      o que a autoridade autorizou e registrou; várias execuções na mesma\n"
+    "                     pasta são uma só autoridade\n"
+    "  --certificado, --chave  certificado (PEM, cadeia em seguida) e chave do servidor\n"
+    "  --ca-clientes ARQ  CA(s) que emitem os certificados dos clientes\n"
+    "  --schemas PASTA    XSD oficiais (padrão: Schemas ao lado do executável)\n"
+    "  --falha ESPEC      [servico:]tipo[=valor][*vezes], por exemplo recepcao:rejeitar=215,\n"
+    "                     atrasar=3000, status:http500*1, consulta:desconectar, evento:latin1\n"
+    "  --help             esta ajuda\n"
+    "Pronto, escreve \"escutando em https://127.0.0.1:PORTA\"; SIGTERM encerra.\n";
+
 namespace {
 
 [[noreturn]] void Recusar(const std::string& motivo) {
@@ -30,6 +44,11 @@ int LerPorta(const std::string& texto) {
 
 OpcoesSimulador LerOpcoes(const std::vector<std::string>& argumentos) {
   OpcoesSimulador o;
+  for (const std::string& a : argumentos)
+    if (a == "--help" || a == "-h" || a == "--ajuda") {
+      o.ajuda = true;
+      return o;
+    }
   std::string porta;
   for (std::size_t i = 0; i < argumentos.size(); ++i) {
     const std::string& nome = argumentos[i];

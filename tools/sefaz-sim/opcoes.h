@@ -15,6 +15,7 @@ struct OpcoesSimulador {
   std::string caClientes;
   std::string schemas;  // empty: Schemas beside the executable
   std::vector<std::string> falhas;
+  bool ajuda = false;  // --help: print the usage and stop
 };
 
 // Raises zv::Erro with the usage text when an option is unknown, repeated, missing its value
@@ -22,5 +23,7 @@ struct OpcoesSimulador {
 OpcoesSimulador LerOpcoes(const std::vector<std::string>& argumentos);
 
 extern const char* const kUsoSimulador;
+// What each option means, printed after the usage line by --help.
+extern const char* const kAjudaSimulador;
 
 }  // namespace zv::sim

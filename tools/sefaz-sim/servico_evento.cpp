@@ -4,6 +4,7 @@
 
 #include "autorizador.h"
 #include "chave_cte.h"
+#include "datas.h"
 #include "document/auxiliar.h"
 #include "document/chave_acesso.h"
 #include "documento_xml.h"
@@ -129,6 +130,7 @@ std::string Autorizador::Evento(const Requisicao& r, xmlNodePtr dados) {
     }
     ConferirAssinatura(texto, Atributo(inf, "Id"));
     if (TextoDoFilho(inf, "tpAmb") != "2") Rejeitar(csAmbienteDiverge);
+    if (PosteriorA(Trim(TextoDoFilho(inf, "dhEvento")), agora)) Rejeitar(csEventoPosterior);
     const std::string chave = TextoDoFilho(inf, "chCTe");
     const int nSeq = std::stoi(TextoDoFilho(inf, "nSeqEvento"));
     if (Atributo(inf, "Id") != "ID" + tpEvento + chave + CompletarZeros(nSeq, 3)) {

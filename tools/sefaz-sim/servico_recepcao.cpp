@@ -3,6 +3,7 @@
 
 #include "autorizador.h"
 #include "chave_cte.h"
+#include "datas.h"
 #include "descompactacao.h"
 #include "document/auxiliar.h"
 #include "document/chave_acesso.h"
@@ -117,6 +118,7 @@ std::string Autorizador::Recepcao(const Requisicao& r, xmlNodePtr dados) {
 
     // Business rules.
     if (CampoDoIde(ide, "tpAmb") != "2") Rejeitar(csAmbienteDiverge);
+    if (PosteriorA(CampoDoIde(ide, "dhEmi"), agora)) Rejeitar(csEmissaoPosterior);
     ConferirNomesDeHomologacao(infCte);
     const std::string chave = ChaveDosCampos(ide, emit);
     if (id.size() != 47 || id.substr(0, 3) != "CTe" || id.substr(3) != chave) {

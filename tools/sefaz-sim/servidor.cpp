@@ -126,12 +126,19 @@ int ServidorSimulado::Abrir() {
         res.set_content(EnvelopeFalha(DestinoDoCaminho(req.path).servico, motivo, false),
                         "application/soap+xml; charset=utf-8");
       });
+  // The library's default also sets SO_REUSEPORT, which lets a second simulator listen on the
+  // same port and take half of the connections: only SO_REUSEADDR (quick restarts) is kept.
+  i.servidor->set_socket_options([](socket_t sock) {
+    int sim = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim);
+  });
   const std::string host = "127.0.0.1";
   const int porta = i.opcoes.porta == 0
                         ? i.servidor->bind_to_any_port(host)
                         : (i.servidor->bind_to_port(host, i.opcoes.porta) ? i.opcoes.porta : -1);
   if (porta <= 0) {
-    throw Erro("Não foi possível escutar em 127.0.0.1:" + std::to_string(i.opcoes.porta));
+    throw Erro("Não foi possível escutar em 127.0.0.1:" + std::to_string(i.opcoes.porta) +
+               " (porta em uso por outro programa?)");
   }
   return porta;
 }
