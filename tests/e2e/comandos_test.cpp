@@ -85,8 +85,10 @@ TEST(Comandos, CertificadoAusenteOuEncontrado) {
   inst.GravarIniBasico("[Certificado]\nCaminho=" + inst.Arquivo("vazio") +
                        "\n[Emitente]\nCNPJ=11222333000181\n");
   auto r = inst.Rodar({"/STATUS"}, {"ZEVUVAR_CERT_SENHA=" + pki.senha});
-  EXPECT_EQ(Mensagem(LerTexto(inst.Arquivo("saida.txt"))),
-            "ERR-Erro ao buscar a data de expiracao do certificado!");
-  EXPECT_EQ(Mensagem(LerTexto(inst.Arquivo("zevuvar.log"))),
-            "ERR-Erro ao buscar a data de expiracao do certificado!");
+  // The fixed text, then the cause (cut at the message column's 100 characters).
+  const std::string esperado =
+      "ERR-Erro ao buscar a data de expiracao do certificado! Nenhum certificado digital (.pfx, "
+      ".p12) na pa";
+  EXPECT_EQ(Mensagem(LerTexto(inst.Arquivo("saida.txt"))), esperado);
+  EXPECT_EQ(Mensagem(LerTexto(inst.Arquivo("zevuvar.log"))), esperado);
 }
