@@ -36,8 +36,15 @@ struct TComandoEvento {
   TMontarDetalhe montar;
 };
 
+// The configured offset, or the host zone's when none is configured.
 std::string Zona(const TExecucao& ex) {
-  return ex.componente->Configuracoes.Geral.TZD;
+  return ex.componente->Configuracoes.Geral.AgoraNoFuso().TZD;
+}
+
+// The current instant in that offset, whatever zone the host runs in.
+std::string Agora(const TExecucao& ex) {
+  const TDataHoraComFuso agora = ex.componente->Configuracoes.Geral.AgoraNoFuso();
+  return DataHoraEvento(agora.dataHora, agora.TZD);
 }
 
 std::string DataHora(const TExecucao& ex, const std::string& texto, const std::string& nome) {
@@ -75,7 +82,7 @@ std::unique_ptr<TDetEventoCampos> MontarEntrega(TExecucao& ex, const std::string
   d->latitude = Coordenada(ex.Argumento(7), 90, "Latitude");
   d->longitude = Coordenada(ex.Argumento(8), 180, "Longitude");
   d->hashEntrega = HashEntrega(chave, Imagem(ex.Argumento(9)));
-  d->dhHashEntrega = DataHoraEvento(Agora(), Zona(ex));
+  d->dhHashEntrega = Agora(ex);
   d->chNFe = ChavesNFe(ex.Argumento(10));
   return d;
 }
@@ -104,7 +111,7 @@ std::unique_ptr<TDetEventoCampos> MontarInsucesso(TExecucao& ex, const std::stri
   d->longitude = Coordenada(ex.Argumento(9), 180, "Longitude");
   if (!ex.Argumento(10).empty()) {
     d->hashTentativaEntrega = HashEntrega(chave, Imagem(ex.Argumento(10)));
-    d->dhHashTentativaEntrega = DataHoraEvento(Agora(), Zona(ex));
+    d->dhHashTentativaEntrega = Agora(ex);
   }
   d->chNFe = ChavesNFe(ex.Argumento(11));
   return d;
