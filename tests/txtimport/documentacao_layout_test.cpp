@@ -157,6 +157,9 @@ TEST(DocumentacaoLayoutTXT, ExemploCompletoEExemplosDeCadaSecaoSaoAceitos) {
 TEST(DocumentacaoLayoutTXT, CadaMensagemDocumentadaEhADoCampo) {
   for (const auto& [palavra, secao] : LerDocumentacao()) {
     for (const CampoDoc& campo : secao.campos) {
+      // Only an optional field can be refused without a message of its own.
+      EXPECT_TRUE(!campo.mensagem.empty() || campo.presenca == "opcional")
+          << palavra << " campo " << campo.numero << " (" << campo.nome << ") sem mensagem";
       if (campo.mensagem.empty()) continue;
       const std::string linha = Quebrar(secao.exemplo, campo);
       EXPECT_EQ(Importar(NoExemploCompleto(palavra, linha)), campo.mensagem)
