@@ -141,7 +141,9 @@ TEST(DocumentacaoLayoutTXT, TemAsMesmasPalavrasQueOImportador) {
   for (const auto& [palavra, secao] : doc) documentadas.insert(palavra);
   for (const auto& grupo : {zv::SecoesIdentificacao(), zv::SecoesValores(), zv::SecoesRodoviario()})
     for (const auto& s : grupo) lidas.insert(std::string(s.palavra));
-  EXPECT_EQ(documentadas, lidas);
+  EXPECT_EQ(documentadas, lidas)
+      << "each keyword the importer reads needs its section in docs/layout-txt.md: heading, "
+         "description, example line and field table";
 }
 
 TEST(DocumentacaoLayoutTXT, ExemploCompletoEExemplosDeCadaSecaoSaoAceitos) {
