@@ -35,24 +35,21 @@ void DirecionarAoAutorizadorDaChave(TExecucao& ex, const std::string& chave) {
   if (!uf.empty()) ex.componente->Configuracoes.WebServices.SetUF(uf);
 }
 
-TEventoWS& EnviarEvento(TExecucao& ex, std::unique_ptr<TEvento> evento, std::string& resultado) {
+TEventoWS& EnviarEvento(TExecucao& ex, std::unique_ptr<TEvento> evento, std::string& resultado,
+                        bool& registrado) {
+  registrado = false;
   const std::string chave = evento->InfEvento.chCTe;
   const int sequencia = evento->InfEvento.nSeqEvento;
   TEventoWS& chamada = PrepararChamadaEvento(
       ex, std::make_unique<TEventoWS>(*ex.componente, chave, sequencia, std::move(evento)));
   try {
-    chamada.Processar();
+    registrado = chamada.Processar();
     resultado =
         MontarRetorno(std::to_string(chamada.EventoRetorno->cStat), chamada.EventoRetorno->xMotivo);
   } catch (const std::exception& e) {
     resultado = std::string("ERR-") + e.what();
   }
   return chamada;
-}
-
-bool EventoRegistrado(const TEventoWS& chamada) {
-  constexpr int kRegistrado = 135;
-  return chamada.EventoRetorno && chamada.EventoRetorno->cStat == kRegistrado;
 }
 
 std::optional<std::string> NumeroDoCTe(const std::string& chave) {

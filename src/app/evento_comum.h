@@ -24,11 +24,10 @@ TEventoWS& PrepararChamadaEvento(TExecucao& ex, std::unique_ptr<TEventoWS> chama
 void DirecionarAoAutorizadorDaChave(TExecucao& ex, const std::string& chave);
 
 // Signs, saves and sends the event as the current event call; `resultado` is the answer's
-// status and reason, or "ERR-" and the failure of the exchange. Signing and saving errors raise.
-TEventoWS& EnviarEvento(TExecucao& ex, std::unique_ptr<TEvento> evento, std::string& resultado);
-
-// Whether the authority registered the call's event: its answer holds the registration.
-bool EventoRegistrado(const TEventoWS& chamada);
+// status and reason, or "ERR-" and the failure of the exchange; `registrado` is the call's
+// verdict that the authority registered this event. Signing and saving errors raise.
+TEventoWS& EnviarEvento(TExecucao& ex, std::unique_ptr<TEvento> evento, std::string& resultado,
+                        bool& registrado);
 
 // The CT-e number in the key (characters 26-34) as a plain number; none when it is not one.
 std::optional<std::string> NumeroDoCTe(const std::string& chave);

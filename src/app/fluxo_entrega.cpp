@@ -205,8 +205,9 @@ void ExecutarEventoDoCTe(TExecucao& ex, const TComandoEvento& comando) {
     inf.DefinirAmbiente(ex.componente->Configuracoes.WebServices.Ambiente() == taHomologacao);
     inf.nSeqEvento = *sequencia;
     inf.DefinirDetalhe(std::move(detalhe));
-    TEventoWS& chamada = EnviarEvento(ex, std::move(evento), mensagem);
-    if (EventoRegistrado(chamada)) {
+    bool aceito = false;
+    TEventoWS& chamada = EnviarEvento(ex, std::move(evento), mensagem, aceito);
+    if (aceito) {
       registrado = &chamada;
       protocolo = std::to_string(chamada.EventoRetorno->nProt);
       anexos = GuardarProcEvento(chamada);

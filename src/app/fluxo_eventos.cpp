@@ -29,7 +29,8 @@ void EnviarCartaCorrecao(TExecucao& ex, const std::string& chave, const std::str
   inf.DefinirAmbiente(ex.componente->Configuracoes.WebServices.Ambiente() == taHomologacao);
   inf.nSeqEvento = sequencia;
   inf.DefinirDetalhe(std::make_unique<TDetEventoCartaCorrecao>(arquivo));
-  EnviarEvento(ex, std::move(evento), resultado);
+  bool registrado = false;
+  EnviarEvento(ex, std::move(evento), resultado, registrado);
 }
 
 void EnviarDesacordo(TExecucao& ex, const std::string& chave, int sequencia,
@@ -43,7 +44,8 @@ void EnviarDesacordo(TExecucao& ex, const std::string& chave, int sequencia,
   inf.DefinirAmbiente(ex.componente->Configuracoes.WebServices.Ambiente() == taHomologacao);
   inf.nSeqEvento = sequencia;
   inf.DefinirDetalhe(std::make_unique<TDetEventoDesacordo>(observacao));
-  EnviarEvento(ex, std::move(evento), resultado);
+  bool registrado = false;
+  EnviarEvento(ex, std::move(evento), resultado, registrado);
 }
 
 std::string CorpoDesacordo(const TExecucao& ex, const std::string& chave, const std::string& numero,
