@@ -3,6 +3,7 @@
 // checks of a signed event file, and small readers of the texts they produce.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -54,6 +55,21 @@ inline std::string Entre(const std::string& texto, const std::string& tag) {
 // The message column, found by characters (a message with accents has more bytes).
 inline std::string MensagemDe(const std::string& linha) {
   return zv::TrimDireita(zv::Utf8Meio(linha, 83, 100));
+}
+
+// A moment `segundos` from now in the offset the test instances are configured with (-03:00):
+// as the event layout writes it without the zone, and as the DACTE prints it.
+struct Momento {
+  std::string iso, impresso;
+};
+inline Momento AgoraEmBrasilia(long segundos = 0) {
+  const std::time_t instante = std::time(nullptr) - 3 * 3600 + segundos;
+  std::tm t{};
+  gmtime_r(&instante, &t);
+  char iso[32], impresso[32];
+  std::strftime(iso, sizeof iso, "%Y-%m-%dT%H:%M:%S", &t);
+  std::strftime(impresso, sizeof impresso, "%d/%m/%Y %H:%M:%S", &t);
+  return {iso, impresso};
 }
 
 // The configuration lines of the e-mail sender for the SMTP server of the test.

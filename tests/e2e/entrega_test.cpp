@@ -91,7 +91,8 @@ TEST(Entrega, RegistradaImpressaAvisadaECancelada) {
   const std::string imagem = inst.Arquivo("assinatura.png");
   zvtest::GravarTexto(imagem, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR assinatura", 27));
 
-  inst.Rodar({"/ENTREGA", cte.chave, "1", "13/12/2026 10:15:00", "12345678900", "MARIA DA SILVA",
+  const zvtest::Momento entregue = zvtest::AgoraEmBrasilia();
+  inst.Rodar({"/ENTREGA", cte.chave, "1", entregue.impresso, "12345678900", "MARIA DA SILVA",
               "-23,5505199", "-46.633309", imagem, kNFe1 + ";" + kNFe2, "-EMAIL",
               "cliente@destino.test"});
   std::string linha = inst.Resultado();
@@ -107,7 +108,7 @@ TEST(Entrega, RegistradaImpressaAvisadaECancelada) {
   const std::string evento = LerTexto(assinado);
   EXPECT_NE(evento.find("<infEvento Id=\"ID110180" + cte.chave + "001\">"), std::string::npos);
   EXPECT_EQ(Entre(evento, "nProt"), cte.protocolo);
-  EXPECT_EQ(Entre(evento, "dhEntrega"), "2026-12-13T10:15:00-03:00");
+  EXPECT_EQ(Entre(evento, "dhEntrega"), entregue.iso + "-03:00");
   EXPECT_EQ(Entre(evento, "latitude"), "-23.550520");
   EXPECT_EQ(Entre(evento, "longitude"), "-46.633309");
   EXPECT_EQ(Entre(evento, "hashEntrega"), HashEsperado(cte.chave, imagem));
@@ -122,7 +123,7 @@ TEST(Entrega, RegistradaImpressaAvisadaECancelada) {
   // The DACTE printed again after the delivery carries the proof.
   const std::string pdf = inst.Arquivo("pdf/" + cte.chave + ".pdf");
   EXPECT_NE(TextoPdf(pdf).find("Comprovante de Entrega do CT-e: protocolo " + protocolo +
-                               ", entrega em 13/12/2026 10:15:00"),
+                               ", entrega em " + entregue.impresso),
             std::string::npos)
       << TextoPdf(pdf);
   const auto mensagens = smtp.Mensagens();
@@ -136,15 +137,15 @@ TEST(Entrega, RegistradaImpressaAvisadaECancelada) {
   EXPECT_EQ(msg.conteudos[0], proc);
 
   // The same sequence again: the authority's duplicate.
-  inst.Rodar({"/ENTREGA", cte.chave, "1", "2026-12-13T10:15:00", "12345678900", "MARIA DA SILVA",
-              "", "", imagem, ""});
+  inst.Rodar({"/ENTREGA", cte.chave, "1", entregue.iso, "12345678900", "MARIA DA SILVA", "", "",
+              imagem, ""});
   linha = inst.Resultado();
   EXPECT_EQ(InstanciaSefaz::Mensagem(linha).substr(0, 4), "631-") << linha;
   EXPECT_EQ(InstanciaSefaz::Protocolo(linha), "");
 
   // While it stands, a second proof of the same CT-e is refused.
-  inst.Rodar({"/ENTREGA", cte.chave, "2", "2026-12-13T10:20:00", "12345678900", "MARIA DA SILVA",
-              "", "", imagem, ""});
+  inst.Rodar({"/ENTREGA", cte.chave, "2", zvtest::AgoraEmBrasilia().iso, "12345678900",
+              "MARIA DA SILVA", "", "", imagem, ""});
   EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()).substr(0, 4), "870-") << inst.Resultado();
 
   // A withdrawal naming another protocol is refused; the proof's own is registered.
@@ -174,12 +175,13 @@ TEST(Entrega, RegistradaImpressaAvisadaECancelada) {
   EXPECT_NE(situacao.find("<tpEvento>110181</tpEvento>"), std::string::npos);
 
   // A new proof after the withdrawal stands again and is printed by /GERARDACTE.
-  inst.Rodar({"/ENTREGA", cte.chave, "4", "2026-12-13T11:00:00-03:00", "RG 1234567", "JOSE SOUZA",
-              "", "", imagem, ""});
+  const zvtest::Momento nova = zvtest::AgoraEmBrasilia();
+  inst.Rodar({"/ENTREGA", cte.chave, "4", nova.iso + "-03:00", "RG 1234567", "JOSE SOUZA", "", "",
+              imagem, ""});
   const std::string segundo = InstanciaSefaz::Protocolo(inst.Resultado());
   ASSERT_EQ(segundo.size(), 15u) << inst.Resultado();
   inst.Rodar({"/GERARDACTE", inst.Arquivo("autorizados/" + cte.chave + "-cte.xml")});
-  EXPECT_NE(TextoPdf(pdf).find("protocolo " + segundo + ", entrega em 13/12/2026 11:00:00"),
+  EXPECT_NE(TextoPdf(pdf).find("protocolo " + segundo + ", entrega em " + nova.impresso),
             std::string::npos);
 }
 
@@ -269,9 +271,16 @@ TEST(EventosDeEntrega, RecusasDaAutoridade) {
   const Autorizado cte = Emitir(inst);
   const std::string imagem = inst.Arquivo("assinatura.png");
   zvtest::GravarTexto(imagem, "imagem da assinatura");
-  const std::vector<std::string> entrega = {
-      "/ENTREGA", cte.chave, "1", "2026-12-13T10:00:00", "12345678900", "MARIA DA SILVA", "",
-      "",         imagem,    ""};
+  const std::vector<std::string> entrega = {"/ENTREGA",
+                                            cte.chave,
+                                            "1",
+                                            zvtest::AgoraEmBrasilia().iso,
+                                            "12345678900",
+                                            "MARIA DA SILVA",
+                                            "",
+                                            "",
+                                            imagem,
+                                            ""};
 
   // Only the CT-e's issuer registers the delivery.
   InstanciaSefaz filial(sefaz);
@@ -311,6 +320,15 @@ TEST(EventosDeEntrega, RecusasDaAutoridade) {
   const std::string recusa = "ERR-Evento rejeitado pelo schema evCECTe_v4.00.xsd: ";
   EXPECT_EQ(MensagemDe(inst.Resultado()).substr(0, recusa.size()), recusa) << inst.Resultado();
   EXPECT_FALSE(fs::exists(inst.Arquivo("xml/" + cte.chave + "-1-entrega.xml")));
+
+  // A delivery later than now, or before the CT-e was issued, did not happen.
+  for (const std::string& quando :
+       {zvtest::AgoraEmBrasilia(3600).iso, std::string("2025-01-02T10:00:00")}) {
+    std::vector<std::string> fora = entrega;
+    fora[3] = quando;
+    inst.Rodar(fora);
+    EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()).substr(0, 4), "872-") << inst.Resultado();
+  }
 
   // A cancelled CT-e takes no delivery event.
   inst.Rodar({"/CANCELARCT", cte.chave, cte.protocolo, "Erro na digitacao do tomador do servico"});
@@ -418,6 +436,7 @@ TEST(EventosDeEntrega, ExemplosDaDocumentacao) {
     for (std::string& a : argumentos) {
       if (a == "KEY") a = cte.chave;
       if (a == "PROTOCOL") a = protocolo;
+      if (a == "NOW") a = zvtest::AgoraEmBrasilia().impresso;
       if (zv::ComecaCom(a, "exemplos/")) a = zvtest::PastaFonte() + "/docs/" + a;
     }
     inst.Rodar(argumentos);

@@ -46,7 +46,8 @@ class Autorizador {
   void ConferirAssinatura(const std::string& xml, const std::string& id) const;
   // The rules of the CT-e's situation and of its earlier events for a new event: a cancelled
   // CT-e (218), the CT-e's protocol (222), the event a cancellation names (866) and who may
-  // withdraw a disagreement (755), a second standing proof of delivery (870).
+  // withdraw a disagreement (755), the delivery's and its hash's moments between the CT-e's issue
+  // and now (872, 873), a second standing proof of delivery (870).
   void ConferirSituacao(const std::string& chave, const std::string& tpEvento,
                         const std::string& autor, xmlNodePtr detalhe) const;
 

@@ -73,6 +73,9 @@ const std::map<int, std::string>& Tabela() {
       {csProtocoloEventoInexistente,
        "Rejeição:Protocolo do evento a ser cancelado não existe, não está associado ao CTe ou já "
        "está cancelado"},
+      {csDataEntregaInvalida, "Rejeição: Data e hora da entrega inválida"},
+      {csDataHashEntregaInvalida,
+       "Rejeição: Data e hora do hash do comprovante de entrega inválida"},
       {csMaisDeUmComprovante,
        "Rejeição: Não é permitido mais de um comprovante de entrega para CTe (exceto CTe "
        "Globalizado)"},

@@ -51,6 +51,8 @@ enum CodigoStatus : int {
   csAutorDesacordoNaoTomador = 755,
   csProtocoloEventoInexistente = 866,
   csMaisDeUmComprovante = 870,
+  csDataEntregaInvalida = 872,
+  csDataHashEntregaInvalida = 873,
   csRazaoRemetente = 646,
   csRazaoExpedidor = 647,
   csRazaoRecebedor = 648,

@@ -1,6 +1,7 @@
 // Event reception (eventoCTe -> retEventoCTe). A cancellation marks the CT-e cancelled.
 #include <ctime>
 #include <map>
+#include <optional>
 
 #include "autorizador.h"
 #include "chave_cte.h"
@@ -59,6 +60,15 @@ std::string TipoQueCancela(const std::string& tpEvento) {
   return {};
 }
 
+// A moment of the delivery lies between the CT-e's issue and now (clocks within tolerance).
+bool MomentoDaEntregaValido(const std::string& momento, const std::string& dhEmi,
+                            std::time_t agora) {
+  const std::optional<std::time_t> instante = InstanteDe(momento);
+  const std::optional<std::time_t> emissao = InstanteDe(dhEmi);
+  return instante && !PosteriorA(momento, agora) &&
+         (!emissao || *instante + kToleranciaRelogio >= *emissao);
+}
+
 bool Globalizado(const std::string& cte) {
   const DocumentoXml doc = LerXml(cte);
   return TextoDe(Descendente(Raiz(doc), "indGlobalizado")) == "1";
@@ -88,6 +98,15 @@ void Autorizador::ConferirSituacao(const std::string& chave, const std::string& 
     if (!alvo) Rejeitar(csProtocoloEventoInexistente);
     // Only the party that stated the disagreement may withdraw it.
     if (!tipo.doEmitente && alvo->autor != autor) Rejeitar(csAutorDesacordoNaoTomador);
+  }
+  if (tpEvento == "110180") {
+    const DocumentoXml cte = LerXml(base_.LerCTe(chave));
+    const std::string dhEmi = TextoDe(Descendente(Raiz(cte), "dhEmi"));
+    const std::time_t agora = std::time(nullptr);
+    if (!MomentoDaEntregaValido(TextoDoFilho(detalhe, "dhEntrega"), dhEmi, agora))
+      Rejeitar(csDataEntregaInvalida);
+    if (!MomentoDaEntregaValido(TextoDoFilho(detalhe, "dhHashEntrega"), dhEmi, agora))
+      Rejeitar(csDataHashEntregaInvalida);
   }
   if (tpEvento == "110180" && !Globalizado(base_.LerCTe(chave))) {
     for (const EventoRegistrado& e : eventos) {
