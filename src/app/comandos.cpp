@@ -6,6 +6,8 @@
 #include "app/configuracao.h"
 #include "app/fluxos.h"
 #include "app/linha_log.h"
+#include "app/resultado.h"
+#include "app/saida_protegida.h"
 #include "platform/arquivos.h"
 #include "platform/erro.h"
 #include "platform/formatacao.h"
@@ -100,6 +102,10 @@ void ExecutarComando(TExecucao& ex, const std::string& palavra) {
     LerConfiguracao(ex);
   }
   LerOpcoes(ex);
+  if (const std::optional<std::string> recusa = RecusaDoArquivoSaida(ex, ex.ArquivoSaida)) {
+    ex.ArquivoSaida.clear();
+    throw Erro(*recusa);
+  }
   if (!comando) throw Erro(palavra + ": o comando informado e invalido");
   const EntradaComando& entrada = Entrada(*comando);
   if (entrada.exigeCertificado) VerificarValidadeCertificado(ex);
@@ -115,9 +121,10 @@ void ProcessarComando(TExecucao& ex) {
   } catch (const std::exception& erro) {
     const std::string operacao = Utf8Meio(ex.Argumento(1), 1, 100);
     try {
-      GravarLinhaLog(ex.ArquivoSaida, operacao, "", erro.what(), "", "", "", 0);
-      if (ex.ArquivoLog != ex.ArquivoSaida)
-        GravarLinhaLog(ex.ArquivoLog, operacao, "", erro.what(), "", "", "", 1);
+      GravarLinhaResultado(
+          ex.ArquivoSaida,
+          ex.ArquivoLog != ex.ArquivoSaida ? std::optional(ex.ArquivoLog) : std::nullopt,
+          {operacao, "", erro.what(), "", "", "", "", ""});
     } catch (...) {
       std::cout << "[ERRO]: " << erro.what() << std::endl;
     }

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/linha_log.h"
+#include "app/saida_protegida.h"
 #include "platform/arquivo_ini.h"
 #include "platform/arquivos.h"
 #include "platform/data_hora.h"
@@ -194,6 +195,8 @@ bool GerarArquivoConfiguracao(const std::string& caminho) {
 void ExecutarGerarConfig(TExecucao& ex) {
   std::string saida = ex.Argumento(3);
   if (saida.empty()) saida = ex.ArquivoSaidaPadrao;
+  if (const std::optional<std::string> recusa = RecusaDoArquivoSaida(ex, saida))
+    throw Erro(*recusa);
   const std::string caminho = CaminhoDoArquivo("CONFIGURACAO");
   if (ex.Argumento(2) == "S") {
     if (ArquivoExiste(caminho)) ApagarArquivo(caminho);

@@ -1,6 +1,7 @@
 #pragma once
-// E-mail of the documents a command produced. Sending is a side effect: a failure is written to
-// the ".err" file beside the default result file and never reaches the command's result line.
+// E-mail of the documents a command produced. Sending is a side effect: a failure never changes
+// the command's outcome; it is written to the ".err" file beside the default result file and
+// handed back so that the result line shows it after the outcome.
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,18 +39,22 @@ std::string ArquivoErroEmail(const std::string& arquivoSaidaPadrao);
 // Id (its first "CTe", any case, is dropped) or the bare key; `nCT` its number (none: the
 // number shows empty). ":nct" (any case) in the configured subject and body becomes the number,
 // and the templates in `email` keep the replaced text; "\e" (any case) in the body breaks a line.
-// Any failure is written to ArquivoErroEmail(arquivoSaidaPadrao); nothing is raised.
-void EnviarEmailCTe(std::string& destinatarios, const std::string& arquivoExtra,
-                    const std::string& idCTe, std::optional<int> nCT,
-                    const std::string& pathSalvarPDF, const std::string& pathSalvarXML,
-                    TConfEmail& email, const std::string& arquivoSaidaPadrao,
-                    const std::string& arquivoCA);
+// Any failure is written to ArquivoErroEmail(arquivoSaidaPadrao) and returned; nothing is
+// raised. A mail that went out removes that file, whose failure no longer holds. Returns empty
+// when the mail went out or there was no one to send it to.
+std::string EnviarEmailCTe(std::string& destinatarios, const std::string& arquivoExtra,
+                           const std::string& idCTe, std::optional<int> nCT,
+                           const std::string& pathSalvarPDF, const std::string& pathSalvarXML,
+                           TConfEmail& email, const std::string& arquivoSaidaPadrao,
+                           const std::string& arquivoCA);
 
 // Mails the files named in `anexos` (paths separated by ";"; blank, repeated and missing ones
 // left out) with the given subject and body (line breaks kept) to `destinatarios` joined with the
-// configured recipients; nothing is sent when that is empty. Failures as in EnviarEmailCTe.
-void EnviarEmailAnexos(const std::string& destinatarios, const std::string& assunto,
-                       const std::string& corpo, const std::string& anexos, const TConfEmail& email,
-                       const std::string& arquivoSaidaPadrao, const std::string& arquivoCA);
+// configured recipients; nothing is sent when that is empty. Failures and result as in
+// EnviarEmailCTe.
+std::string EnviarEmailAnexos(const std::string& destinatarios, const std::string& assunto,
+                              const std::string& corpo, const std::string& anexos,
+                              const TConfEmail& email, const std::string& arquivoSaidaPadrao,
+                              const std::string& arquivoCA);
 
 }  // namespace zv

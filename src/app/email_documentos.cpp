@@ -16,12 +16,20 @@ namespace zv {
 
 namespace {
 
-void GravarErro(const std::string& arquivoSaidaPadrao, const std::string& mensagem) {
+// The failure goes to the ".err" file and back to the caller, who shows it after the outcome.
+std::string GravarErro(const std::string& arquivoSaidaPadrao, const std::string& mensagem) {
   try {
     GravarArquivoSaida(ArquivoErroEmail(arquivoSaidaPadrao), mensagem);
   } catch (const std::exception&) {
-    // Nowhere is left to report it, and a mail never changes the command's own outcome.
+    // The result line still tells it.
   }
+  return mensagem;
+}
+
+// A failure of an earlier mail no longer holds once a mail went out.
+void ApagarErroAntigo(const std::string& arquivoSaidaPadrao) {
+  const std::string arquivo = ArquivoErroEmail(arquivoSaidaPadrao);
+  if (ArquivoExiste(arquivo)) ApagarArquivo(arquivo);
 }
 
 int PortaSmtp(const std::string& porta) {
@@ -53,13 +61,13 @@ std::string ArquivoErroEmail(const std::string& arquivoSaidaPadrao) {
   return arquivoSaidaPadrao.empty() ? ".err" : TrocarExtensao(arquivoSaidaPadrao, ".err");
 }
 
-void EnviarEmailCTe(std::string& destinatarios, const std::string& arquivoExtra,
-                    const std::string& idCTe, std::optional<int> nCT,
-                    const std::string& pathSalvarPDF, const std::string& pathSalvarXML,
-                    TConfEmail& email, const std::string& arquivoSaidaPadrao,
-                    const std::string& arquivoCA) {
+std::string EnviarEmailCTe(std::string& destinatarios, const std::string& arquivoExtra,
+                           const std::string& idCTe, std::optional<int> nCT,
+                           const std::string& pathSalvarPDF, const std::string& pathSalvarXML,
+                           TConfEmail& email, const std::string& arquivoSaidaPadrao,
+                           const std::string& arquivoCA) {
   destinatarios = JuntarDestinatarios(destinatarios, email.Destinatarios);
-  if (destinatarios.empty()) return;
+  if (destinatarios.empty()) return "";
   try {
     const std::string chave = SubstituirPrimeiroSemCaixa(idCTe, "Cte", "");
     // The key comes from a document that may have been read from outside: it must not reach
@@ -76,15 +84,18 @@ void EnviarEmailCTe(std::string& destinatarios, const std::string& arquivoExtra,
         LinhasDoCorpo(SubstituirTodosSemCaixa(email.Mensagem, "\\e", "\r\n"));
     Enviar(email, anexos, corpo, destinatarios, email.Assunto, arquivoCA);
   } catch (const std::exception& e) {
-    GravarErro(arquivoSaidaPadrao, e.what());
+    return GravarErro(arquivoSaidaPadrao, e.what());
   }
+  ApagarErroAntigo(arquivoSaidaPadrao);
+  return "";
 }
 
-void EnviarEmailAnexos(const std::string& destinatarios, const std::string& assunto,
-                       const std::string& corpo, const std::string& anexos, const TConfEmail& email,
-                       const std::string& arquivoSaidaPadrao, const std::string& arquivoCA) {
+std::string EnviarEmailAnexos(const std::string& destinatarios, const std::string& assunto,
+                              const std::string& corpo, const std::string& anexos,
+                              const TConfEmail& email, const std::string& arquivoSaidaPadrao,
+                              const std::string& arquivoCA) {
   const std::string para = JuntarDestinatarios(destinatarios, email.Destinatarios);
-  if (para.empty()) return;
+  if (para.empty()) return "";
   try {
     std::vector<std::string> lista;
     std::string resto = anexos + ";";
@@ -97,8 +108,10 @@ void EnviarEmailAnexos(const std::string& destinatarios, const std::string& assu
     }
     Enviar(email, lista, {corpo}, para, assunto, arquivoCA);
   } catch (const std::exception& e) {
-    GravarErro(arquivoSaidaPadrao, e.what());
+    return GravarErro(arquivoSaidaPadrao, e.what());
   }
+  ApagarErroAntigo(arquivoSaidaPadrao);
+  return "";
 }
 
 }  // namespace zv

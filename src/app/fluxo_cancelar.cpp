@@ -2,6 +2,7 @@
 // number while the authority reports a duplicate event; once registered, the processed event is
 // kept, the DACTE reprinted as cancelled and a notice mailed.
 #include <cstdint>
+#include <vector>
 
 #include "app/configuracao.h"
 #include "app/email.h"
@@ -78,7 +79,8 @@ std::string CorpoCancelamento(const TExecucao& ex, const TPedidoCancelamento& p,
 
 // The registered cancellation: processed event file, reprint, notice.
 void ConcluirCancelamento(TExecucao& ex, const TPedidoCancelamento& p, TEventoWS& chamada,
-                          bool jaCancelado, std::int64_t& protocolo) {
+                          bool jaCancelado, std::int64_t& protocolo,
+                          std::vector<std::string>& avisos) {
   const TGeralConf& geral = ex.componente->Configuracoes.Geral;
   const std::string caminhoProc = chamada.Evento->PastaXML() + p.chave + "-can.xml";
   protocolo = chamada.EventoRetorno->nProt;
@@ -105,9 +107,11 @@ void ConcluirCancelamento(TExecucao& ex, const TPedidoCancelamento& p, TEventoWS
     std::string impressao;
     try {
       ImprimirDACTeDoXML(ex, caminhoXML, std::to_string(protocolo), impressao);
-    } catch (...) {
-      // A failed reprint leaves the cancellation as it is: nothing is opened or attached.
+    } catch (const std::exception& e) {
+      // A failed reprint leaves the cancellation as it is: nothing is opened or attached, and
+      // the line tells it after the outcome.
       impressao.clear();
+      avisos.push_back(std::string("DACTE não gerada: ") + e.what());
     }
     const TConhecimentos& docs = ex.componente->Conhecimentos;
     if (ComecaCom(impressao, "OK") && docs.Count() > 0)
@@ -118,18 +122,19 @@ void ConcluirCancelamento(TExecucao& ex, const TPedidoCancelamento& p, TEventoWS
 
   if (ex.Email.Destinatarios.empty() && p.destinatarios.empty()) return;
   const std::string numero = NumeroDoCTe(p.chave).value_or("");
-  EnviarEmailAnexos(p.destinatarios, "Cancelamento de CT-e nro " + numero,
-                    CorpoCancelamento(ex, p, numero, protocolo),
-                    caminhoProc + ";" + IncluirBarraFinal(geral.PathSalvarPDF) + p.chave + ".pdf",
-                    ex.Email, ex.ArquivoSaidaPadrao,
-                    ex.componente->Configuracoes.WebServices.ArquivoCA);
+  avisos.push_back(TResultado::FalhaEmail(EnviarEmailAnexos(
+      p.destinatarios, "Cancelamento de CT-e nro " + numero,
+      CorpoCancelamento(ex, p, numero, protocolo),
+      caminhoProc + ";" + IncluirBarraFinal(geral.PathSalvarPDF) + p.chave + ".pdf", ex.Email,
+      ex.ArquivoSaidaPadrao, ex.componente->Configuracoes.WebServices.ArquivoCA)));
 }
 
 // Sends the event until it is registered, the authority says the CT-e was already cancelled, or
-// another answer ends it; `resultado` is the outcome's message and `protocolo` the
-// cancellation's protocol when there is one.
+// another answer ends it; `resultado` is the outcome's message, `protocolo` the
+// cancellation's protocol when there is one and `avisos` what failed after the registration
+// (reprint, notice).
 void RegistrarCancelamento(TExecucao& ex, const TPedidoCancelamento& p, std::string& resultado,
-                           std::int64_t& protocolo) {
+                           std::int64_t& protocolo, std::vector<std::string>& avisos) {
   for (int tentativa = 1;; ++tentativa) {
     resultado.clear();
     TEventoWS& chamada = EnviarCancelamento(ex, p, protocolo, tentativa);
@@ -154,7 +159,7 @@ void RegistrarCancelamento(TExecucao& ex, const TPedidoCancelamento& p, std::str
         }
       }
       if (retorno.cStat == kRegistrado)
-        ConcluirCancelamento(ex, p, chamada, jaCancelado, protocolo);
+        ConcluirCancelamento(ex, p, chamada, jaCancelado, protocolo, avisos);
       return;
     } catch (const std::exception& e) {
       resultado = e.what();
@@ -171,10 +176,15 @@ void ExecutarCancelarCT(TExecucao& ex) {
     throw Erro("Protocolo informado incorretamente: " + ex.Argumento(3));
   const TPedidoCancelamento pedido{ex.Argumento(2), ex.Argumento(4), ex.Argumento(5)};
   std::string resultado;
+  std::vector<std::string> avisos;
   std::int64_t protocoloCancelamento = protocolo;
-  RegistrarCancelamento(ex, pedido, resultado, protocoloCancelamento);
-  GravarResultadoELog(ex, "CANCELAR", pedido.chave, resultado, "",
-                      std::to_string(protocoloCancelamento));
+  RegistrarCancelamento(ex, pedido, resultado, protocoloCancelamento, avisos);
+  TResultado linha(ex, "CANCELAR");
+  linha.chave = pedido.chave;
+  linha.mensagem = resultado;
+  linha.protocolo = std::to_string(protocoloCancelamento);
+  for (const std::string& aviso : avisos) linha.Anotar(aviso);
+  linha.Gravar();
 }
 
 }  // namespace zv

@@ -15,7 +15,7 @@ namespace zv {
 
 namespace {
 
-void ProcessarCTe(TExecucao& ex, const std::string& caminho) {
+void CarregarEntrada(TExecucao& ex, const std::string& caminho) {
   TZevuCTe& cte = *ex.componente;
   if (Maiusculas(Utf8Meio(caminho, Utf8Tamanho(caminho) >= 4 ? Utf8Tamanho(caminho) - 4 : 0)) ==
       ".XML") {
@@ -26,13 +26,6 @@ void ProcessarCTe(TExecucao& ex, const std::string& caminho) {
   }
   if (cte.Conhecimentos.Count() == 0)
     throw Erro("Nenhum conhecimento encontrado no arquivo " + caminho);
-  Conhecimento& primeiro = cte.Conhecimentos.Items(0);
-  if (cte.Enviar(primeiro.CTe.Ide.nCT)) {
-    TdmCTeReport& relatorio = ex.Relatorio();
-    relatorio.Documento = &primeiro.CTe;
-    relatorio.ExecutarDACTe(ex.RavDACTE, cte.Configuracoes.Geral.PathSalvarPDF,
-                            cte.WebServices->Recepcao->Protocolo, ex.LogoMarca);
-  }
 }
 
 std::string ValidadeCertificado(const TExecucao& ex) {
@@ -49,6 +42,47 @@ std::string ChaveDoPrimeiro(const TExecucao& ex) {
   return docs.Count() > 0 ? Utf8Meio(docs.Items(0).CTe.infCTe.ID, 3, 44) : std::string();
 }
 
+bool Autorizado(const TExecucao& ex) {
+  const TConhecimentos& docs = ex.componente->Conhecimentos;
+  return docs.Count() > 0 && docs.Items(0).Confirmada();
+}
+
+// The authority's refusal carries its status code, as every answer shown to the caller does.
+std::string MensagemDeFalha(const std::exception& e) {
+  const auto* autoridade = dynamic_cast<const ErroAutoridade*>(&e);
+  if (!autoridade) return e.what();
+  const std::string codigo = std::to_string(autoridade->cStat());
+  if (ComecaCom(e.what(), codigo + "-")) return e.what();
+  return MontarRetorno(codigo, e.what());
+}
+
+// What follows the authorisation. Each step's failure is added to the line that already tells
+// the authorisation; none may turn it into a failure.
+void ImprimirEEnviar(TExecucao& ex, TResultado& resultado) {
+  TZevuCTe& cte = *ex.componente;
+  Conhecimento& primeiro = cte.Conhecimentos.Items(0);
+  const TGeralConf& geral = cte.Configuracoes.Geral;
+  try {
+    TdmCTeReport& relatorio = ex.Relatorio();
+    relatorio.Documento = &primeiro.CTe;
+    relatorio.ExecutarDACTe(ex.RavDACTE, geral.PathSalvarPDF, cte.WebServices->Recepcao->Protocolo,
+                            ex.LogoMarca);
+  } catch (const std::exception& e) {
+    resultado.Avisar(std::string("DACTE não gerada: ") + e.what());
+  }
+  try {
+    AbrirPDF(
+        {geral.PathSalvarPDF, geral.AbrirPDFAuto, primeiro.CTe.infCTe.ID, primeiro.Confirmada()},
+        true);
+  } catch (const std::exception& e) {
+    resultado.Avisar(std::string("PDF não aberto: ") + e.what());
+  }
+  resultado.AvisarEmail(EnviarEmailCTe(ex.EmailsComando, "", primeiro.CTe.infCTe.ID,
+                                       primeiro.CTe.Ide.nCT, geral.PathSalvarPDF,
+                                       geral.PathSalvarXML, ex.Email, ex.ArquivoSaidaPadrao,
+                                       cte.Configuracoes.WebServices.ArquivoCA));
+}
+
 }  // namespace
 
 void ExecutarEmitirCT(TExecucao& ex) {
@@ -56,24 +90,33 @@ void ExecutarEmitirCT(TExecucao& ex) {
   if (!ArquivoExiste(caminho))
     throw Erro("Arquivo '" + SubstituirTodos(caminho, "'", "''") + "' informado nao existe");
   TZevuCTe& cte = *ex.componente;
+  TResultado resultado(ex, "EMITIRCT");
+  std::string falhaDepois;
   try {
-    ProcessarCTe(ex, caminho);
-    const TCTeRecepcao& recepcao = *cte.WebServices->Recepcao;
-    GravarResultadoELog(ex, "EMITIRCT", ChaveDoPrimeiro(ex),
-                        MontarRetorno(std::to_string(recepcao.cStat), recepcao.xMotivo), "0",
-                        recepcao.Protocolo, ValidadeCertificado(ex));
-    const Conhecimento& primeiro = cte.Conhecimentos.Items(0);
-    const TGeralConf& geral = cte.Configuracoes.Geral;
-    AbrirPDF(
-        {geral.PathSalvarPDF, geral.AbrirPDFAuto, primeiro.CTe.infCTe.ID, primeiro.Confirmada()},
-        true);
-    EnviarEmailCTe(ex.EmailsComando, "", primeiro.CTe.infCTe.ID, primeiro.CTe.Ide.nCT,
-                   geral.PathSalvarPDF, geral.PathSalvarXML, ex.Email, ex.ArquivoSaidaPadrao,
-                   cte.Configuracoes.WebServices.ArquivoCA);
+    CarregarEntrada(ex, caminho);
+    cte.Enviar(cte.Conhecimentos.Items(0).CTe.Ide.nCT);
   } catch (const std::exception& e) {
-    GravarLinhaLog(ex.ArquivoSaida, "EMITIRCT", ChaveDoPrimeiro(ex),
-                   std::string("ERRO: ") + e.what(), "", "", "", 0);
+    if (!Autorizado(ex)) {
+      // Every outcome of an emission is kept in the log, refusals included.
+      resultado.chave = ChaveDoPrimeiro(ex);
+      resultado.mensagem = "ERRO: " + MensagemDeFalha(e);
+      resultado.Gravar();
+      return;
+    }
+    // Authorised, but something after the answer failed (keeping the processed file).
+    falhaDepois = e.what();
   }
+  // The authorisation is told first, to the result file and the log, before anything else can
+  // fail: a caller that read a failure here would issue the freight again.
+  const TCTeRecepcao& recepcao = *cte.WebServices->Recepcao;
+  resultado.chave = ChaveDoPrimeiro(ex);
+  resultado.mensagem = MontarRetorno(std::to_string(recepcao.cStat), recepcao.xMotivo);
+  resultado.coluna5 = "0";
+  resultado.protocolo = recepcao.Protocolo;
+  resultado.validade = ValidadeCertificado(ex);
+  resultado.Gravar();
+  if (!falhaDepois.empty()) resultado.Avisar(falhaDepois);
+  if (Autorizado(ex)) ImprimirEEnviar(ex, resultado);
 }
 
 }  // namespace zv

@@ -62,7 +62,13 @@ void ExecutarEmitirCC(TExecucao& ex) {
   const std::string dados = ex.Argumento(3);
   const int sequencia = TextoParaInteiroDef(ex.Argumento(4), 1);
   std::string mensagem, protocolo;
-  const auto gravar = [&] { GravarResultadoELog(ex, "EMITIRCC", chave, mensagem, "", protocolo); };
+  TResultado linha(ex, "EMITIRCC");
+  linha.chave = chave;
+  const auto gravar = [&] {
+    linha.mensagem = mensagem;
+    linha.protocolo = protocolo;
+    linha.Gravar();
+  };
   try {
     if (Utf8Tamanho(chave) != kTamanhoChave) {
       mensagem = "ERR-A chave do CT-e nao possui 44 digitos";
@@ -74,8 +80,9 @@ void ExecutarEmitirCC(TExecucao& ex) {
       try {
         if (retorno.cStat == kRegistrado) {
           protocolo = std::to_string(retorno.nProt);
-          GerarDACCe(ex, ex.ArquivoSaida, dados, ex.Argumento(5), retorno.NomeArqXML,
-                     ex.EmailsComando, false);
+          linha.Anotar(
+              TResultado::FalhaEmail(GerarDACCe(ex, ex.ArquivoSaida, dados, ex.Argumento(5),
+                                                retorno.NomeArqXML, ex.EmailsComando, false)));
         }
       } catch (...) {
         // The letter is registered; a failed print only leaves the protocol out of the line.
@@ -112,12 +119,16 @@ void ExecutarDesacordo(TExecucao& ex) {
     GravarResultadoELog(ex, "DESACORDO", chave, mensagem);
     throw;
   }
-  GravarResultadoELog(ex, "DESACORDO", chave, mensagem);
+  TResultado linha(ex, "DESACORDO");
+  linha.chave = chave;
+  linha.mensagem = mensagem;
+  linha.Gravar();
   if (!ComecaCom(mensagem, "135")) return;
   const std::string numero = NumeroDoCTe(chave).value_or(chave);
-  EnviarEmailAnexos(ex.EmailsComando, "Desacordo de Serviço de Transporte CTe nro " + numero,
-                    CorpoDesacordo(ex, chave, numero, observacao), "", ex.Email,
-                    ex.ArquivoSaidaPadrao, ex.componente->Configuracoes.WebServices.ArquivoCA);
+  linha.AvisarEmail(
+      EnviarEmailAnexos(ex.EmailsComando, "Desacordo de Serviço de Transporte CTe nro " + numero,
+                        CorpoDesacordo(ex, chave, numero, observacao), "", ex.Email,
+                        ex.ArquivoSaidaPadrao, ex.componente->Configuracoes.WebServices.ArquivoCA));
 }
 
 }  // namespace zv

@@ -5,6 +5,7 @@
 #include "app/fluxos.h"
 #include "app/impressao_eventos.h"
 #include "app/linha_log.h"
+#include "app/resultado.h"
 #include "platform/arquivos.h"
 #include "platform/data_hora.h"
 #include "platform/erro.h"
@@ -150,9 +151,10 @@ void ImprimirDACTeDoXML(TExecucao& ex, const std::string& caminhoXML,
   }
 }
 
-void GerarDACCe(TExecucao& ex, const std::string& arquivoSaida, const std::string& arquivoDados,
-                const std::string& arquivoCTe, const std::string& arquivoRetorno,
-                const std::string& destinatarios, bool gravarResultado) {
+std::string GerarDACCe(TExecucao& ex, const std::string& arquivoSaida,
+                       const std::string& arquivoDados, const std::string& arquivoCTe,
+                       const std::string& arquivoRetorno, const std::string& destinatarios,
+                       bool gravarResultado) {
   ExigirArquivo(arquivoDados, "DADOS_CC.XML");
   ExigirArquivo(arquivoCTe, "CTE.XML");
   ExigirArquivo(arquivoRetorno, "DIST_CC.XML");
@@ -174,16 +176,20 @@ void GerarDACCe(TExecucao& ex, const std::string& arquivoSaida, const std::strin
 
   const TGeralConf& geral = cte.Configuracoes.Geral;
   relatorio.ExecutarDACCe(ex.RavDACCE, geral.PathSalvarPDF, ex.LogoMarca);
-  const std::string resultado = "OK-DACCe gerada com sucesso";
-  if (gravarResultado)
-    GravarLinhaLog(arquivoSaida, "GERARDACCE", "", resultado, "", "", ValidadeCertificadoISO(ex),
-                   0);
+  TResultado linha(ex, "GERARDACCE", false);
+  linha.arquivoSaida = arquivoSaida;
+  linha.mensagem = "OK-DACCe gerada com sucesso";
+  linha.validade = ValidadeCertificadoISO(ex);
+  if (gravarResultado) linha.Gravar();
 
   if (Maiusculas(geral.AbrirPDFAuto) == "S") AbrirArquivoPDF(relatorio.ArquivoPDF);
-  EnviarEmailAnexos(destinatarios, "Carta de Correção",
-                    "Olá\r\n\r\nSeguem anexados arquivos referente a Carta de Correção",
-                    relatorio.ArquivoPDF + ";" + arquivoRetorno, ex.Email, ex.ArquivoSaidaPadrao,
-                    cte.Configuracoes.WebServices.ArquivoCA);
+  const std::string falhaEmail =
+      EnviarEmailAnexos(destinatarios, "Carta de Correção",
+                        "Olá\r\n\r\nSeguem anexados arquivos referente a Carta de Correção",
+                        relatorio.ArquivoPDF + ";" + arquivoRetorno, ex.Email,
+                        ex.ArquivoSaidaPadrao, cte.Configuracoes.WebServices.ArquivoCA);
+  if (gravarResultado) linha.AvisarEmail(falhaEmail);
+  return falhaEmail;
 }
 
 void ExecutarGerarDACTE(TExecucao& ex) {
@@ -196,19 +202,26 @@ void ExecutarGerarDACTE(TExecucao& ex) {
   } catch (const std::exception& e) {
     resultado = e.what();
   }
-  GravarLinhaLog(ex.ArquivoSaida, "GERARDACTE", "", resultado, "", "", ValidadeCertificadoISO(ex),
-                 0);
+  TResultado linha(ex, "GERARDACTE", false);
+  linha.mensagem = resultado;
+  linha.validade = ValidadeCertificadoISO(ex);
+  linha.Gravar();
   if (!ComecaCom(resultado, "OK")) return;
 
   const TZevuCTe& cte = *ex.componente;
   const TGeralConf& geral = cte.Configuracoes.Geral;
   const Conhecimento& documento = cte.Conhecimentos.Items(0);
+  // The print of a CT-e the authority never authorised is no fiscal document: the PDF says so,
+  // and so does the line.
+  if (documento.CTe.infProt.nProt.empty())
+    linha.Avisar("CT-e sem protocolo de autorização de uso: DACTE sem valor fiscal");
   AbrirPDF(
       {geral.PathSalvarPDF, geral.AbrirPDFAuto, documento.CTe.infCTe.ID, documento.Confirmada()},
       false);
-  EnviarEmailCTe(ex.EmailsComando, "", documento.CTe.infCTe.ID, documento.CTe.Ide.nCT,
-                 geral.PathSalvarPDF, geral.PathSalvarXML, ex.Email, ex.ArquivoSaidaPadrao,
-                 cte.Configuracoes.WebServices.ArquivoCA);
+  linha.AvisarEmail(EnviarEmailCTe(ex.EmailsComando, "", documento.CTe.infCTe.ID,
+                                   documento.CTe.Ide.nCT, geral.PathSalvarPDF, geral.PathSalvarXML,
+                                   ex.Email, ex.ArquivoSaidaPadrao,
+                                   cte.Configuracoes.WebServices.ArquivoCA));
 }
 
 void ExecutarGerarDACCE(TExecucao& ex) {

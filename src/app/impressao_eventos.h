@@ -14,9 +14,12 @@ void ImprimirDACTeDoXML(TExecucao& ex, const std::string& caminhoXML,
 
 // Renders the DACCe of a correction letter from its data file, the CT-e file and the event's
 // answer file, opens it when configured and mails it to `destinatarios`; writes the
-// "GERARDACCE" result line to `arquivoSaida` only with `gravarResultado`. Errors raise.
-void GerarDACCe(TExecucao& ex, const std::string& arquivoSaida, const std::string& arquivoDados,
-                const std::string& arquivoCTe, const std::string& arquivoRetorno,
-                const std::string& destinatarios, bool gravarResultado);
+// "GERARDACCE" result line to `arquivoSaida` only with `gravarResultado` (a failed mail then
+// follows its text). Returns the mail's failure, empty when it went out or was not due. Errors
+// raise.
+std::string GerarDACCe(TExecucao& ex, const std::string& arquivoSaida,
+                       const std::string& arquivoDados, const std::string& arquivoCTe,
+                       const std::string& arquivoRetorno, const std::string& destinatarios,
+                       bool gravarResultado);
 
 }  // namespace zv

@@ -14,15 +14,30 @@ namespace {
 
 constexpr std::size_t kLarguraMensagem = 100;
 constexpr std::size_t kColunaMensagem = 83;
+// The certificate's validity end of "/EMITIRCT" carries its time: "dd/mm/yyyy hh:nn:ss".
+constexpr std::size_t kMaximoValidade = 19;
+
+// A control character would end the line (or look like a line end to a reader) and move every
+// column after it: each becomes one blank.
+std::string SemControles(std::string valor) {
+  for (char& c : valor)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  return valor;
+}
+
+// The value trimmed, cut to `maximo` characters and filled with blanks to `largura`: whatever a
+// value holds, the columns after it stay where callers read them.
+std::string Coluna(const std::string& valor, std::size_t largura, std::size_t maximo) {
+  return PreencherDireita(Trim(Utf8Esquerda(Trim(SemControles(valor)), maximo)), largura);
+}
 
 std::string Coluna(const std::string& valor, std::size_t largura) {
-  return PreencherDireita(Trim(valor), largura);
+  return Coluna(valor, largura, largura);
 }
 
 std::string LimparMensagem(std::string m) {
   m = SubstituirTodos(std::move(m), "\r\n", " ");
-  m = SubstituirTodos(std::move(m), "\n", " ");
-  m = SubstituirTodos(std::move(m), "\r", " ");
+  m = SemControles(std::move(m));
   while (m.find("  ") != std::string::npos) m = SubstituirTodos(std::move(m), "  ", " ");
   return m;
 }
@@ -50,9 +65,9 @@ std::string MontarLinhaLog(const ColunasLinhaLog& c, double momento) {
   linha += ' ' + Coluna(Utf8Esquerda(mensagem, kLarguraMensagem), kLarguraMensagem);
   linha += ' ' + Coluna(c.extra, 18);
   linha += ' ' + Coluna(c.protocolo, 18);
-  linha += ' ' + Coluna(c.validade, 10);
+  linha += ' ' + Coluna(c.validade, 10, kMaximoValidade);
   linha += ' ' + Coluna(c.reserva1, 19);
-  linha += ' ' + c.reserva2;
+  linha += ' ' + SemControles(c.reserva2);
   linha += '\n';
   if (!linhaExtra.empty()) linha += linhaExtra + '\n';
   for (std::string resto = RestoDaMensagem(mensagem); !resto.empty();

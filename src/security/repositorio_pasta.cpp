@@ -104,19 +104,25 @@ void ConferirPermissoesDoArquivoDeSenha(const std::string& arquivo) {
 
 }  // namespace
 
+std::string PastaDoRepositorio(const std::string& caminho, std::string* origem) {
+  std::string pasta = Trim(caminho);
+  std::string de = "chave Caminho da seção Certificado";
+  if (pasta.empty()) {
+    pasta = Ambiente("ZEVUVAR_CERTIFICADOS");
+    de = "variável ZEVUVAR_CERTIFICADOS";
+  }
+  if (pasta.empty()) {
+    pasta = PastaDoExecutavel() + "Certificados";
+    de = "pasta padrão ao lado do programa";
+  }
+  if (origem) *origem = de;
+  return pasta;
+}
+
 TLocalRepositorio ResolverLocalRepositorio(const std::string& caminho,
                                            const std::string& arquivoSenha) {
   TLocalRepositorio local;
-  local.pasta = Trim(caminho);
-  local.origemPasta = "chave Caminho da seção Certificado";
-  if (local.pasta.empty()) {
-    local.pasta = Ambiente("ZEVUVAR_CERTIFICADOS");
-    local.origemPasta = "variável ZEVUVAR_CERTIFICADOS";
-  }
-  if (local.pasta.empty()) {
-    local.pasta = PastaDoExecutavel() + "Certificados";
-    local.origemPasta = "pasta padrão ao lado do programa";
-  }
+  local.pasta = PastaDoRepositorio(caminho, &local.origemPasta);
 
   if (const char* senha = std::getenv("ZEVUVAR_CERT_SENHA")) {
     local.senha = senha;

@@ -25,6 +25,9 @@ struct TLocalRepositorio {
   // False when neither the environment nor a password file gave a password.
   bool senhaInformada = true;
 };
+// The store's folder alone: `caminho`, else $ZEVUVAR_CERTIFICADOS, else beside the executable;
+// `origem`, when given, receives which setting named it (as in origemPasta).
+std::string PastaDoRepositorio(const std::string& caminho, std::string* origem = nullptr);
 // Raises zv::Erro (naming the file, not its content) when the password file cannot be read, or
 // when group or others may read or change it.
 TLocalRepositorio ResolverLocalRepositorio(const std::string& caminho,

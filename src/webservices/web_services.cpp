@@ -58,7 +58,7 @@ bool TWebServices::Enviar(int lote) {
     return true;
   }
   if (Recepcao->cStat != kDuplicidade || documentos.Count() == 0)
-    throw Erro(Motivo(Recepcao->cStat, Recepcao->xMotivo, "recepção"));
+    throw ErroAutoridade(Recepcao->cStat, Motivo(Recepcao->cStat, Recepcao->xMotivo, "recepção"));
 
   // Already submitted: the situation query tells whether it was authorised.
   IConhecimentoWS& documento = documentos.Item(0);
@@ -67,7 +67,8 @@ bool TWebServices::Enviar(int lote) {
   const bool confirmada = Consulta->cStat == kAutorizado;
   documento.SetConfirmada(confirmada);
   documento.SetMensagem(Consulta->xMotivo);
-  if (!confirmada) throw Erro(Motivo(Consulta->cStat, Consulta->xMotivo, "consulta"));
+  if (!confirmada)
+    throw ErroAutoridade(Consulta->cStat, Motivo(Consulta->cStat, Consulta->xMotivo, "consulta"));
 
   TRetConsReciCTe& protocolos = RetRecepcao->LerRetorno(Consulta->RetWS());
   if (protocolos.ProtCTe.empty()) protocolos.ProtCTe.emplace_back();

@@ -42,6 +42,36 @@ TEST(LinhaLog, ColunasFixas) {
   EXPECT_EQ(l.size(), 222u + 19 + 1 + 19 + 1);
 }
 
+TEST(LinhaLog, ValoresLongosOuComQuebrasNaoMovemColunas) {
+  const std::string longo(60, '9');
+  const struct Caso {
+    const char* nome;
+    ColunasLinhaLog colunas;
+  } casos[] = {
+      {"chave", {"CONSULTAR", longo, "msg", "", "", "", "", ""}},
+      {"coluna 5", {"EMITIRCT", "", "msg", longo, "", "", "", ""}},
+      {"protocolo", {"EMITIRCT", "", "msg", "", longo, "", "", ""}},
+      {"validade", {"EMITIRCT", "", "msg", "", "", longo, "", ""}},
+      {"reserva", {"EMITIRCT", "", "msg", "", "", "", longo, ""}},
+      {"quebra na chave", {"CONSULTAR", "12\r\n34", "msg", "", "", "", "", ""}},
+      {"quebra na operacao", {"EMI\nTIR", "", "msg", "", "", "", "", ""}},
+      {"quebra no protocolo", {"EMITIRCT", "", "msg", "", "1\n2", "", "", ""}},
+      {"quebra na ultima", {"EMITIRCT", "", "msg", "", "", "", "", "a\nb\fc"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const auto linhas = Linhas(MontarLinhaLog(c.colunas, kMomento));
+    ASSERT_EQ(linhas.size(), 1u);
+    const std::string& l = linhas[0];
+    EXPECT_EQ(l.substr(82, 4), " msg");
+    EXPECT_EQ(l.substr(183, 1), " ");
+    EXPECT_EQ(l.substr(202, 1), " ");
+    EXPECT_EQ(l.substr(221, 1), " ");
+    EXPECT_LE(l.size(), 222u + 19 + 1 + 19 + 1 + 5);
+    EXPECT_EQ(l.find_first_of("\r\f\v"), std::string::npos);
+  }
+}
+
 TEST(LinhaLog, OperacaoCortadaEMensagemLimpa) {
   const auto linhas = Linhas(MontarLinhaLog(
       {"CONSULTARCADASTRO", "", "erro\r\nna  linha\nseguinte\rfim", "", "", "", "", ""}, kMomento));

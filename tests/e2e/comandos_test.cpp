@@ -92,3 +92,62 @@ TEST(Comandos, CertificadoAusenteOuEncontrado) {
   EXPECT_EQ(Mensagem(LerTexto(inst.Arquivo("saida.txt"))), esperado);
   EXPECT_EQ(Mensagem(LerTexto(inst.Arquivo("zevuvar.log"))), esperado);
 }
+
+// The result file is rewritten: it may never name a file the program runs from. The refusal
+// goes to the console and the log, and the file is left as it was.
+TEST(Comandos, ArquivoDeSaidaDoProprioProgramaRecusado) {
+  namespace fs = std::filesystem;
+  Instancia inst;
+  inst.GravarIniBasico();
+  fs::create_directory(inst.Arquivo("Certificados"));
+  zvtest::GravarTexto(inst.Arquivo("Certificados/empresa.pfx"), "certificado");
+  zvtest::GravarTexto(inst.Arquivo("webservices.ini"), "[Geral]\n");
+  // A copy of the report folder, so that nothing of the build is at stake.
+  fs::remove(inst.Arquivo("Report"));
+  fs::copy(zvtest::PastaBin() + "/Report", inst.Arquivo("Report"), fs::copy_options::recursive);
+  fs::create_symlink(inst.Ini(), inst.Arquivo("atalho.txt"));
+  fs::create_hard_link(inst.Ini(), inst.Arquivo("ligacao.txt"));
+  inst.Rodar({"/STATUS"});
+  const std::string logAntes = LerTexto(inst.Arquivo("zevuvar.log"));
+  ASSERT_FALSE(logAntes.empty());
+
+  const std::string casos[] = {
+      "zevuvar.ini",
+      inst.Ini(),
+      inst.Programa(),
+      inst.Arquivo("webservices.ini"),
+      inst.Arquivo("Report/ConhecimentoTransporteEletronico.rav"),
+      inst.Arquivo("Report/novo.txt"),
+      inst.Arquivo("Certificados/empresa.pfx"),
+      inst.Arquivo("Certificados/novo.txt"),
+      inst.Arquivo("Schemas/novo.txt"),
+      inst.Arquivo("xml/../Report/../zevuvar.ini"),
+      inst.Arquivo("atalho.txt"),
+      inst.Arquivo("ligacao.txt"),
+      inst.Arquivo("zevuvar.log"),
+  };
+  for (const std::string& caso : casos) {
+    SCOPED_TRACE(caso);
+    const std::string alvo = caso.front() == '/' ? caso : inst.Arquivo(caso);
+    const bool existia = fs::exists(alvo);
+    const std::string antes = existia ? LerTexto(alvo) : "";
+    const auto r = inst.Rodar({"/STATUS", "", "-AS", caso});
+    EXPECT_EQ(fs::exists(alvo), existia);
+    if (existia && alvo != inst.Arquivo("zevuvar.log")) {
+      EXPECT_EQ(LerTexto(alvo), antes);
+    }
+    const std::string linha = PrimeiraLinhaResultado(r.saida);
+    EXPECT_EQ(Mensagem(linha).rfind("ERR-Arquivo de saída recusado: ", 0), 0u) << r.saida;
+    EXPECT_NE(r.saida.find(" do programa"), std::string::npos) << r.saida;
+  }
+  // The log kept every earlier line and got one refusal per case.
+  const std::string log = LerTexto(inst.Arquivo("zevuvar.log"));
+  EXPECT_EQ(log.substr(0, logAntes.size()), logAntes);
+  EXPECT_NE(log.find("ERR-Arquivo de saída recusado: zevuvar.ini é a configuração do programa"),
+            std::string::npos)
+      << log;
+
+  // Any other file is the caller's to choose.
+  inst.Rodar({"/STATUS", "", "-AS", "resultado.txt"});
+  EXPECT_TRUE(fs::exists(inst.Arquivo("resultado.txt")));
+}

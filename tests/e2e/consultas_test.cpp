@@ -82,6 +82,13 @@ TEST(Consultas, SituacaoDeChaveDesconhecidaECurta) {
   linha = inst.Resultado();
   EXPECT_EQ(InstanciaSefaz::Chave(linha), "3526");
   EXPECT_EQ(InstanciaSefaz::Mensagem(linha).substr(0, 4), "215-") << linha;
+  // An over-long key is cut to its column: the message and the protocol stay where they are read.
+  inst.Rodar({"/CONSULTARCT", chave + "999"});
+  linha = inst.Resultado();
+  EXPECT_EQ(InstanciaSefaz::Chave(linha), chave);
+  EXPECT_EQ(linha.substr(82, 1), " ");
+  EXPECT_NE(InstanciaSefaz::Mensagem(linha).substr(0, 3), "999") << linha;
+  EXPECT_EQ(InstanciaSefaz::Coluna(linha, 82, 1), "");
   // A key can never place the exchange files outside their folder.
   inst.Rodar({"/CONSULTARCT", "../../x"});
   EXPECT_FALSE(std::filesystem::exists(inst.Arquivo("x-ped-sit.xml")));

@@ -1,6 +1,7 @@
 // "/EMITIRCT" as a calling system runs it: the built program, the simulator on loopback, a real
 // SMTP server, and the files it leaves behind.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -50,9 +51,12 @@ TEST(Emitir, TxtAutorizadoArmazenadoImpressoEEnviado) {
   SimuladorSefaz sefaz(dados.Caminho());
   zvtest::ServidorSmtp smtp("starttls", correio.Caminho());
   InstanciaSefaz inst(sefaz, EmailIni(smtp.Porta()));
+  // What an earlier mail left no longer holds once a mail goes out.
+  zvtest::GravarTexto(inst.Arquivo("saida.err"), "falha antiga\r\n");
   inst.Rodar({"/EMITIRCT", TxtExemplo(), "-EMAIL", "destino@cliente.test"});
 
   const std::string linha = inst.Resultado();
+  EXPECT_EQ(LerTexto(inst.Arquivo("saida.txt")), linha + "\r\n");
   const std::string chave = InstanciaSefaz::Chave(linha);
   ASSERT_EQ(InstanciaSefaz::Mensagem(linha), "100-Autorizado o uso do CT-e") << linha;
   EXPECT_EQ(chave.size(), 44u);
@@ -127,17 +131,108 @@ TEST(Emitir, XmlAssinadoDeOutraEmissao) {
   EXPECT_TRUE(fs::exists(inst.Arquivo("autorizados/" + InstanciaSefaz::Chave(linha) + "-cte.xml")));
 }
 
-TEST(Emitir, RejeicaoSoNoArquivoDeResultado) {
+TEST(Emitir, RejeicaoComCodigoNoResultadoENoLog) {
   PastaTemporaria dados;
   SimuladorSefaz sefaz(dados.Caminho(), {"recepcao:rejeitar=215"});
   InstanciaSefaz inst(sefaz);
   inst.Rodar({"/EMITIRCT", TxtExemplo()});
   const std::string linha = inst.Resultado();
-  EXPECT_EQ(InstanciaSefaz::Mensagem(linha).substr(0, 6), "ERRO: ") << linha;
-  EXPECT_NE(linha.find("Rejeição: Falha no schema XML"), std::string::npos) << linha;
+  EXPECT_EQ(InstanciaSefaz::Mensagem(linha), "ERRO: 215-Rejeição: Falha no schema XML") << linha;
   EXPECT_EQ(InstanciaSefaz::Chave(linha).size(), 44u);
-  EXPECT_EQ(inst.Log().find("EMITIRCT"), std::string::npos);
+  EXPECT_TRUE(InstanciaSefaz::Protocolo(linha).empty());
+  // The log is the audit trail: the refusal is in it, as in the result file.
+  EXPECT_EQ(InstanciaSefaz::Linha(inst.Log()), linha);
   EXPECT_TRUE(Arquivos(inst.Arquivo("autorizados")).empty());
+}
+
+// Once authorised, the line tells it, with key and protocol, in the result file and the log,
+// whatever fails afterwards; the failure follows on the next line.
+TEST(Emitir, ImpressaoQueFalhaDepoisDaAutorizacao) {
+  PastaTemporaria dados;
+  SimuladorSefaz sefaz(dados.Caminho());
+  InstanciaSefaz inst(sefaz, "[Geral]\nRAV_DACTE=/nao/existe/DACTE.rav\n");
+  inst.Rodar({"/EMITIRCT", TxtExemplo()});
+  const std::string resultado = LerTexto(inst.Arquivo("saida.txt"));
+  const std::string linha = InstanciaSefaz::Linha(resultado);
+  ASSERT_EQ(InstanciaSefaz::Mensagem(linha), "100-Autorizado o uso do CT-e") << resultado;
+  const std::string chave = InstanciaSefaz::Chave(linha);
+  const std::string protocolo = InstanciaSefaz::Protocolo(linha);
+  EXPECT_EQ(chave.size(), 44u);
+  EXPECT_EQ(protocolo.size(), 15u);
+  const std::string aviso =
+      "\r\nDACTE não gerada: Não foi possível ler o projeto de relatório "
+      "/nao/existe/DACTE.rav\r\n";
+  EXPECT_EQ(resultado.substr(linha.size()), aviso);
+  // The log has the authorisation as soon as it was known, then the line with the failure.
+  const std::string log = inst.Log();
+  EXPECT_EQ(log.substr(0, log.find("\r\n")).substr(21), linha.substr(21));
+  EXPECT_NE(log.find(linha.substr(21) + aviso), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(inst.Arquivo("autorizados/" + chave + "-cte.xml")));
+  EXPECT_FALSE(fs::exists(inst.Arquivo("pdf/" + chave + ".pdf")));
+}
+
+// A carrier's service account may read the program's folder and write only where the results
+// go: the print runs from a temporary folder of its own, removed afterwards.
+TEST(Emitir, PastaDoProgramaSomenteParaLeitura) {
+  PastaTemporaria dados, temporaria;
+  SimuladorSefaz sefaz(dados.Caminho());
+  InstanciaSefaz inst(sefaz);
+  for (const char* pasta : {"xml", "pdf", "autorizados"}) {
+    fs::create_directory(inst.Arquivo(pasta));
+    fs::permissions(inst.Arquivo(pasta), fs::perms::all);
+  }
+  for (const char* arquivo : {"saida.txt", "zevuvar.log"})
+    zvtest::GravarTexto(inst.Arquivo(arquivo), "");
+  fs::remove(inst.Arquivo("Report"));
+  fs::copy(zvtest::PastaBin() + "/Report", inst.Arquivo("Report"), fs::copy_options::recursive);
+  const auto somenteLeitura = fs::perms::owner_read | fs::perms::owner_exec |
+                              fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(inst.Arquivo("Report"), somenteLeitura);
+  fs::permissions(inst.Pasta(), somenteLeitura);
+
+  // Root writes anywhere: the program runs without the capabilities that allow it.
+  std::vector<std::string> linha;
+  if (geteuid() == 0)
+    linha = {"/usr/bin/setpriv",
+             "--bounding-set",
+             "-dac_override,-dac_read_search",
+             "--inh-caps",
+             "-dac_override,-dac_read_search",
+             "--"};
+  linha.insert(linha.end(), {inst.Programa(), "/EMITIRCT", TxtExemplo()});
+  const auto r = zvtest::Executar(
+      linha, {"ZEVUVAR_CERT_SENHA=" + zvtest::Pki().senha, "TMPDIR=" + temporaria.Caminho()},
+      inst.Pasta());
+  fs::permissions(inst.Pasta(), fs::perms::owner_all, fs::perm_options::add);
+  fs::permissions(inst.Arquivo("Report"), fs::perms::owner_all, fs::perm_options::add);
+
+  const std::string resultado = LerTexto(inst.Arquivo("saida.txt"));
+  ASSERT_EQ(InstanciaSefaz::Mensagem(resultado), "100-Autorizado o uso do CT-e")
+      << resultado << r.saida;
+  EXPECT_EQ(InstanciaSefaz::Linha(resultado) + "\r\n", resultado);
+  const std::string chave = InstanciaSefaz::Chave(resultado);
+  EXPECT_TRUE(fs::exists(inst.Arquivo("pdf/" + chave + ".pdf")));
+  EXPECT_EQ(Arquivos(inst.Arquivo("Report")), Arquivos(zvtest::PastaBin() + "/Report"));
+  EXPECT_TRUE(fs::is_empty(temporaria.Caminho()));
+}
+
+// A result file that cannot be written does not hide the outcome: the whole line goes to
+// standard output, and the log has it.
+TEST(Emitir, ResultadoSemArquivoNaSaidaPadraoENoLog) {
+  PastaTemporaria dados;
+  SimuladorSefaz sefaz(dados.Caminho());
+  InstanciaSefaz inst(sefaz);
+  const std::string saida = inst.Arquivo("nao/existe/saida.txt");
+  const auto r = inst.Rodar({"/EMITIRCT", TxtExemplo(), "-AS", saida});
+  EXPECT_FALSE(fs::exists(saida));
+  const std::size_t inicio = r.saida.find("\n[");
+  ASSERT_NE(inicio, std::string::npos) << r.saida;
+  const std::string linha = r.saida.substr(inicio + 1, r.saida.find('\n', inicio + 1) - inicio - 1);
+  EXPECT_EQ(InstanciaSefaz::Mensagem(linha), "100-Autorizado o uso do CT-e") << r.saida;
+  EXPECT_EQ(InstanciaSefaz::Protocolo(linha).size(), 15u);
+  EXPECT_EQ(InstanciaSefaz::Linha(inst.Log()), linha);
+  EXPECT_NE(r.saida.find("Erro ao criar o arquivo: " + saida), std::string::npos);
 }
 
 TEST(Emitir, DuplicidadeResolvidaPelaConsulta) {
@@ -170,11 +265,18 @@ TEST(Emitir, EmailInalcancavelVaiParaArquivoErr) {
   // A port where nothing listens.
   InstanciaSefaz inst(sefaz, EmailIni(1, "Destinatarios=destino@cliente.test\n"));
   inst.Rodar({"/EMITIRCT", TxtExemplo()});
-  EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()), "100-Autorizado o uso do CT-e");
+  const std::string resultado = LerTexto(inst.Arquivo("saida.txt"));
+  const std::string linha = InstanciaSefaz::Linha(resultado);
+  EXPECT_EQ(InstanciaSefaz::Mensagem(linha), "100-Autorizado o uso do CT-e");
+  EXPECT_EQ(InstanciaSefaz::Protocolo(linha).size(), 15u);
   ASSERT_TRUE(fs::exists(inst.Arquivo("saida.err")));
   const std::string erro = LerTexto(inst.Arquivo("saida.err"));
   EXPECT_FALSE(erro.empty());
   EXPECT_EQ(erro.find(zvtest::kSenhaSmtp), std::string::npos);
+  // The failure is on the line after the outcome, in the result file and in the log.
+  const std::string aviso = "E-mail não enviado: " + erro.substr(0, erro.find("\r\n"));
+  EXPECT_EQ(resultado.substr(linha.size()), "\r\n" + aviso + "\r\n");
+  EXPECT_NE(inst.Log().find(linha.substr(21) + "\r\n" + aviso), std::string::npos);
 }
 
 TEST(Emitir, AbrirPdfPelaOpcao) {

@@ -38,6 +38,17 @@ Autorizado Emitir(const InstanciaSefaz& inst) {
   return {InstanciaSefaz::Chave(linha), InstanciaSefaz::Protocolo(linha)};
 }
 
+// The key of the sample CT-e authorised by an authority of its own (data in `dados`), and the
+// content of the file it left in `pasta` (of the instance) as key + `sufixo`.
+std::pair<std::string, std::string> EmitidoEmOutraAutoridade(const std::string& dados,
+                                                             const std::string& pasta,
+                                                             const std::string& sufixo) {
+  SimuladorSefaz sefaz(dados);
+  InstanciaSefaz inst(sefaz);
+  const std::string chave = Emitir(inst).chave;
+  return {chave, LerTexto(inst.Arquivo(pasta + chave + sufixo))};
+}
+
 // The PDF's text in drawing order, every run of blanks made one space.
 std::string TextoDoPdf(const std::string& pdf) {
   const std::string bruto =
@@ -131,6 +142,7 @@ TEST(GerarDACTE, AutorizadoImpressoRegravadoEEnviado) {
   EXPECT_NE(texto.find(cte.protocolo), std::string::npos) << texto;
   EXPECT_NE(texto.find(cte.chave.substr(0, 4) + " " + cte.chave.substr(4, 4)), std::string::npos);
   EXPECT_EQ(texto.find("CANCELAMENTO"), std::string::npos);
+  EXPECT_EQ(texto.find("SEM AUTORIZAÇÃO DE USO"), std::string::npos);
 
   // The authorised file is written again from the situation answer: still a processed CT-e with
   // the CT-e's own signature and the same protocol.
@@ -199,13 +211,8 @@ TEST(GerarDACTE, SemProtocoloNaoGravaAutorizado) {
   // A CT-e the authority does not know (another authority's data), and a CT-e of another
   // issuer: both are printed, neither becomes an authorised file here.
   PastaTemporaria dadosA, dadosB;
-  std::string assinado, chave;
-  {
-    SimuladorSefaz sefaz(dadosA.Caminho());
-    InstanciaSefaz inst(sefaz);
-    chave = Emitir(inst).chave;
-    assinado = LerTexto(inst.Arquivo("autorizados/" + chave + "-cte.xml"));
-  }
+  const auto [chave, assinado] =
+      EmitidoEmOutraAutoridade(dadosA.Caminho(), "autorizados/", "-cte.xml");
   SimuladorSefaz sefaz(dadosB.Caminho());
   InstanciaSefaz inst(sefaz);
   const struct Caso {
@@ -223,6 +230,34 @@ TEST(GerarDACTE, SemProtocoloNaoGravaAutorizado) {
     EXPECT_TRUE(fs::exists(inst.Arquivo("pdf/" + c.chave + ".pdf")));
     EXPECT_TRUE(fs::is_empty(inst.Arquivo("autorizados")));
   }
+}
+
+// A CT-e the authority never authorised prints as no fiscal document: in the protocol's place
+// and across the sheet, and the line says so after its outcome.
+TEST(GerarDACTE, SemAutorizacaoSemValorFiscal) {
+  PastaTemporaria dadosA, dadosB;
+  const auto [chave, assinado] = EmitidoEmOutraAutoridade(dadosA.Caminho(), "xml/", "-ass.xml");
+  SimuladorSefaz sefaz(dadosB.Caminho());
+  InstanciaSefaz inst(sefaz);
+  zvtest::GravarTexto(inst.Arquivo("assinado.xml"), assinado);
+  inst.Rodar({"/GERARDACTE", inst.Arquivo("assinado.xml")});
+  const std::string resultado = LerTexto(inst.Arquivo("saida.txt"));
+  const std::string linha = InstanciaSefaz::Linha(resultado);
+  EXPECT_EQ(InstanciaSefaz::Mensagem(linha), "OK-DACTe gerada com sucesso");
+  EXPECT_EQ(resultado.substr(linha.size()),
+            "\r\nCT-e sem protocolo de autorização de uso: DACTE sem valor fiscal\r\n");
+  const std::string texto = TextoDoPdf(inst.Arquivo("pdf/" + chave + ".pdf"));
+  EXPECT_NE(texto.find("CT-e SEM AUTORIZAÇÃO DE USO – SEM VALOR FISCAL"), std::string::npos)
+      << texto;
+  // Across the sheet as well: once the texts that also carry the words are taken out (the
+  // homologation notice, the parties' names, the protocol's place), they remain once.
+  std::string resto = texto;
+  for (const char* frase : {"HOMOLOGAÇÃO – SEM VALOR FISCAL", "HOMOLOGACAO - SEM VALOR FISCAL",
+                            "DE USO – SEM VALOR FISCAL"})
+    resto = zv::SubstituirTodos(resto, frase, "");
+  const std::size_t primeira = resto.find("SEM VALOR FISCAL");
+  EXPECT_NE(primeira, std::string::npos) << texto;
+  EXPECT_EQ(resto.find("SEM VALOR FISCAL", primeira + 1), std::string::npos) << texto;
 }
 
 TEST(GerarDACTE, ArquivoAusenteOuSemCTe) {
