@@ -216,7 +216,11 @@ void ExecutarEventoDoCTe(TExecucao& ex, const TComandoEvento& comando) {
     // A registered event stays registered: a failure after it is told beside its outcome.
     mensagem = registrado ? mensagem + " - ERR-" + e.what() : std::string("ERR-") + e.what();
   }
-  GravarResultadoELog(ex, comando.operacao, chave, mensagem, "", protocolo);
+  TResultado linha(ex, comando.operacao);
+  linha.chave = chave;
+  linha.mensagem = mensagem;
+  linha.protocolo = protocolo;
+  linha.Gravar();
   if (!registrado) return;
 
   const TEvento& evento = *registrado->Evento;
@@ -225,10 +229,10 @@ void ExecutarEventoDoCTe(TExecucao& ex, const TComandoEvento& comando) {
     if (!pdf.empty()) anexos += ";" + pdf;
   }
   const std::string numero = NumeroDoCTe(chave).value_or(chave);
-  EnviarEmailAnexos(ex.EmailsComando,
-                    evento.InfEvento.Detalhe->descEvento + " - CT-e nro " + numero,
-                    CorpoAviso(ex, evento, numero, protocolo), anexos, ex.Email,
-                    ex.ArquivoSaidaPadrao, ex.componente->Configuracoes.WebServices.ArquivoCA);
+  linha.AvisarEmail(EnviarEmailAnexos(
+      ex.EmailsComando, evento.InfEvento.Detalhe->descEvento + " - CT-e nro " + numero,
+      CorpoAviso(ex, evento, numero, protocolo), anexos, ex.Email, ex.ArquivoSaidaPadrao,
+      ex.componente->Configuracoes.WebServices.ArquivoCA));
 }
 
 }  // namespace
