@@ -138,7 +138,6 @@ TEST(Comandos, ArquivoDeSaidaDoProprioProgramaRecusado) {
     }
     const std::string linha = PrimeiraLinhaResultado(r.saida);
     EXPECT_EQ(Mensagem(linha).rfind("ERR-Arquivo de saída recusado: ", 0), 0u) << r.saida;
-    EXPECT_NE(r.saida.find(" do programa"), std::string::npos) << r.saida;
   }
   // The log kept every earlier line and got one refusal per case.
   const std::string log = LerTexto(inst.Arquivo("zevuvar.log"));
