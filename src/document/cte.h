@@ -104,7 +104,8 @@ class TCTe {
   TDest Dest;
   TvPrest vPrest;
   TImp Imp;
-  TInfCarga InfCarga;  // kept at the root; the writer uses infCTeNorm.infCarga
+  std::unique_ptr<TpgtoVinc> pgtoVinc;  // payment links, absent until created
+  TInfCarga InfCarga;                   // kept at the root; the writer uses infCTeNorm.infCarga
   TInfSegCollection InfSeg;
   TRodo Rodo;
   TInfCteAnu InfCteAnu;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/colecao.h"
+#include "document/cte_reforma.h"
 #include "platform/data_hora.h"
 #include "platform/moeda.h"
 
@@ -94,6 +95,7 @@ struct TInfDoc {
   TInfNFCollection infNF;
   TInfNFECollection infNFe;
   TInfOutrosCollection infOutros;
+  TColecao<TinfDCeCollectionItem> infDCe;  // declarations of content (no other document then)
   TListaDocs AuxListaDocs;
 
   // Rebuilds AuxListaDocs: every infNF item, then every infNFe item, then every infOutros item.

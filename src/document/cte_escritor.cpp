@@ -40,7 +40,8 @@ TEndereco EnderecoDoTomador(const TEnderToma& t) {
 }  // namespace
 
 TCTeW::TCTeW(TCTe& cte) : CTe(cte) {
-  Gerador.DefinirTagsIgnoradas("|?xml version|CTe xmlns|infCTe versao|obsCont|obsFisco|");
+  // A payment carries its number in attributes: its start tag stays out of the alert path.
+  Gerador.DefinirTagsIgnoradas("|?xml version|CTe xmlns|infCTe versao|obsCont|obsFisco|pgto nPag|");
 }
 
 bool TCTeW::GerarXml(bool conferirDV) {
@@ -62,6 +63,7 @@ bool TCTeW::GerarXml(bool conferirDV) {
   GerarDest();
   GerarVPrest();
   GerarImp();
+  GerarPgtoVinc();
   switch (CTe.Ide.tpCTe) {
     case tcComplemento:
       GerarInfCteComp();
@@ -154,6 +156,7 @@ void TCTeW::GerarIde() {
     g.GravarCampo(tcInteiro, "34", "indIEToma", 1, 1, 1, indIEToma,
                   "Indicador do papel do tomador na prestação do serviço");
   GerarToma();
+  GerarIdeReforma();
   g.GravarGrupo("/ide");
 }
 

@@ -78,9 +78,16 @@ class TCTeW {
   void GerarImp();
   void GerarICMS();
   void GerarICMSUFFim(const TICMSUFFim& fim);
+  // Tax reform groups (IBS and CBS), in the places the layout puts them.
+  void GerarIdeReforma();
+  void GerarIBSCBS(const TIBSCBS& ibscbs);
+  void GerarGIBSCBS(const TgIBSCBS& g);
+  void GerarTributoIBSCBS(const TTributoIBSCBS& t);
+  void GerarPgtoVinc();
   void GerarInfCTeNorm();
   void GerarInfCarga(const TInfCarga& carga);
   void GerarInfDoc(const TInfDoc& doc);
+  void GerarInfDCe(const TInfDoc& doc);
   void GerarInfNF(const TInfNFCollectionItem& nf);
   void GerarInfNFe(const TInfNFECollectionItem& nfe);
   void GerarInfOutros(const TInfOutrosCollectionItem& outros);

@@ -58,7 +58,8 @@ void TCTeW::GerarInfCarga(const TInfCarga& carga) {
 
 void TCTeW::GerarInfDoc(const TInfDoc& doc) {
   // Layout 4.00 has no empty infDoc: without documents the group is left out.
-  if (doc.infNF.Vazia() && doc.infNFe.Vazia() && doc.infOutros.Vazia()) return;
+  if (doc.infNF.Vazia() && doc.infNFe.Vazia() && doc.infOutros.Vazia() && doc.infDCe.Vazia())
+    return;
   Gerador.GravarGrupo("infDoc", "261");
   for (const TInfNFCollectionItem& nf : doc.infNF) GerarInfNF(nf);
   ConferirMaximo(doc.infNF.Count(), "E19", "nItem", "Informações da Nota Fiscal");
@@ -66,6 +67,7 @@ void TCTeW::GerarInfDoc(const TInfDoc& doc) {
   ConferirMaximo(doc.infNFe.Count(), "E45", "nItem", "Informações da Nota Fiscal Eletrônica");
   for (const TInfOutrosCollectionItem& outros : doc.infOutros) GerarInfOutros(outros);
   ConferirMaximo(doc.infOutros.Count(), "E48", "infOutros", "informações dos demais documentos");
+  GerarInfDCe(doc);
   Gerador.GravarGrupo("/infDoc");
 }
 

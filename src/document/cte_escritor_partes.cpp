@@ -169,6 +169,8 @@ void TCTeW::GerarEmit() {
     g.GravarCampo(tcTexto, "D05.1", "CRT", 1, 1, 1, "", "Codigo do Regime Tributario");
   else
     g.GravarCampo(tcInteiro, "D05.1", "CRT", 1, 1, 1, emit.CRT, "Codigo do Regime Tributario");
+  g.GravarCampo(tcTexto, "D05.2", "ISUFEmit", 8, 9, 0, emit.ISUFEmit,
+                "Inscrição do emitente na Suframa");
   g.GravarGrupo("/emit");
 }
 

@@ -42,6 +42,9 @@ void TCTeW::GerarImp() {
   g.GravarCampo(tcTexto, "J80", "infAdFisco", 1, 255, 0, imp.InfAdFisco,
                 "Informações adicionais de interesse do Fisco");
   if (imp.ICMSUFFim) GerarICMSUFFim(*imp.ICMSUFFim);
+  if (imp.IBSCBS) GerarIBSCBS(*imp.IBSCBS);
+  g.GravarCampo(tcDecimal2, "J90", "vTotDFe", 1, 16, 0, imp.vTotDFe,
+                "Valor total do documento fiscal (vTPrest + total do IBS + total da CBS)");
   g.GravarGrupo("/imp");
 }
 

@@ -55,6 +55,7 @@ bool TCTeR::LerXml() {
   LerVPrest();
   LerImp();
   LerInfCTeNorm();
+  LerReforma();
   LerCompAnuAut();
   LerProtocolo();
   LerAssinatura();

@@ -52,6 +52,11 @@ class TCTeR {
   void LerImp();
   void LerICMS();
   void LerInfCTeNorm();
+  // Tax reform groups (IBS and CBS) wherever the layout puts them.
+  void LerReforma();
+  void LerIBSCBS(TIBSCBS& ibscbs);
+  void LerGIBSCBS(TgIBSCBS& g);
+  void LerTributoIBSCBS(TTributoIBSCBS& t);
   void LerCargaEDocumentos(TinfCTeNorm& norm);
   void LerDocAnt(TinfCTeNorm& norm);
   void LerSeg(TinfCTeNorm& norm);

@@ -1,11 +1,14 @@
 #pragma once
 // Identification of a CT-e and its parties: issuer, sender, shipper, receiver, addressee and the
 // payer of the service.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "document/conversao.h"
 #include "document/cte_documentos.h"
 #include "document/cte_enderecos.h"
+#include "document/cte_reforma.h"
 #include "platform/data_hora.h"
 
 namespace zv {
@@ -66,6 +69,9 @@ struct TIde {
   std::string indIEToma;  // as read; the writer computes its own
   TToma03 Toma03;
   TToma4 Toma4;
+  std::unique_ptr<TgCompraGov> gCompraGov;  // absent until created
+  std::string tpPagAnt;                     // "1" advance payment, "3" supply already paid
+  std::vector<std::string> gPagAntecipado;  // keys (chCTePagAnt) of the advance-payment CT-e
 };
 
 struct TEmit {
@@ -74,7 +80,8 @@ struct TEmit {
   std::string xNome;
   std::string xFant;
   TEnderEmit EnderEmit;
-  int CRT = -1;  // tax regime; -1 until given
+  int CRT = -1;          // tax regime; -1 until given
+  std::string ISUFEmit;  // the issuer's free-zone (SUFRAMA) registration
 };
 
 struct TRem {

@@ -5,6 +5,7 @@
 
 #include "document/colecao.h"
 #include "document/conversao.h"
+#include "document/cte_reforma.h"
 #include "platform/moeda.h"
 
 namespace zv {
@@ -88,7 +89,9 @@ struct TImp {
   TICMS ICMS;
   std::unique_ptr<TICMSUFFim> ICMSUFFim;  // absent until created
   std::string InfAdFisco;
-  Moeda vTotTrib;  // approximate total of taxes
+  Moeda vTotTrib;                   // approximate total of taxes
+  std::unique_ptr<TIBSCBS> IBSCBS;  // absent until created
+  Moeda vTotDFe;                    // vTPrest + IBS + CBS; 0 = not written
 };
 
 }  // namespace zv

@@ -32,6 +32,7 @@ TdmCTeReport::TdmCTeReport()
       rvccCTe_infCarga("rvccCTe_infCarga"),
       rvccCTe_CompsServico("rvccCTe_CompsServico"),
       rvccCTe_infDocs("rvccCTe_infDocs"),
+      rvccCTe_IBSCBS("rvccCTe_IBSCBS"),
       rvccCTe_evento("rvccCTe_evento"),
       rvccCTe_det("rvccCTe_det") {
   auto ligar = [this](TConexaoPersonalizada& c, Manipulador aoAbrir, Manipulador aoDeclarar,
@@ -56,6 +57,8 @@ TdmCTeReport::TdmCTeReport()
         &M::rvccCTe_CompsServicoGetRow);
   ligar(rvccCTe_infDocs, &M::rvccCTe_infDocsOpen, &M::rvccCTe_infDocsGetCols,
         &M::rvccCTe_infDocsGetRow);
+  ligar(rvccCTe_IBSCBS, &M::rvccCTe_IBSCBSOpen, &M::rvccCTe_IBSCBSGetCols,
+        &M::rvccCTe_IBSCBSGetRow);
   ligar(rvccCTe_evento, &M::rvccCTe_emitOpen, &M::rvccCTe_eventoGetCols, &M::rvccCTe_eventoGetRow);
   ligar(rvccCTe_det, &M::rvccCTe_detOpen, &M::rvccCTe_detGetCols, &M::rvccCTe_detGetRow);
   DataModuleCreate();
@@ -75,7 +78,7 @@ TConexaoDados* TdmCTeReport::Conexao(std::string_view nome) {
   for (TConexaoPersonalizada* c :
        {&rvccCTe_ide, &rvccCTe_emit, &rvccCTe_rem, &rvccCTe_dest, &rvccCTe_infGlobalizado,
         &rvccCTe_rec_exp, &rvccCTe_tom, &rvccCTe_infCarga, &rvccCTe_CompsServico, &rvccCTe_infDocs,
-        &rvccCTe_evento, &rvccCTe_det})
+        &rvccCTe_IBSCBS, &rvccCTe_evento, &rvccCTe_det})
     if (IguaisSemCaixa(c->Nome(), nome)) return c;
   return nullptr;
 }

@@ -70,6 +70,7 @@ class TdmCTeReport : public TFonteConexoes {
   TConexaoPersonalizada rvccCTe_infCarga;
   TConexaoPersonalizada rvccCTe_CompsServico;
   TConexaoPersonalizada rvccCTe_infDocs;
+  TConexaoPersonalizada rvccCTe_IBSCBS;
   TConexaoPersonalizada rvccCTe_evento;
   TConexaoPersonalizada rvccCTe_det;
 
@@ -112,6 +113,10 @@ class TdmCTeReport : public TFonteConexoes {
   void rvccCTe_infDocsOpen(TConexaoPersonalizada& c);
   void rvccCTe_infDocsGetCols(TConexaoPersonalizada& c);
   void rvccCTe_infDocsGetRow(TConexaoPersonalizada& c);
+  // IBS and CBS: one row when the CT-e carries the group.
+  void rvccCTe_IBSCBSOpen(TConexaoPersonalizada& c);
+  void rvccCTe_IBSCBSGetCols(TConexaoPersonalizada& c);
+  void rvccCTe_IBSCBSGetRow(TConexaoPersonalizada& c);
 
   // Correction letter.
   void rvccCTe_eventoGetCols(TConexaoPersonalizada& c);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "document/cte.h"
 #include "platform/arquivos.h"
@@ -20,7 +21,8 @@ using TTabelaSecoes = std::unordered_map<std::string_view, TLeitorSecao>;
 const TTabelaSecoes& Tabela() {
   static const TTabelaSecoes tabela = [] {
     TTabelaSecoes t;
-    for (const auto& grupo : {SecoesIdentificacao(), SecoesValores(), SecoesRodoviario()})
+    for (const auto& grupo :
+         {SecoesIdentificacao(), SecoesValores(), SecoesRodoviario(), SecoesReforma()})
       for (const TSecaoTXT& secao : grupo) t.emplace(secao.palavra, secao.ler);
     return t;
   }();
@@ -41,6 +43,7 @@ void ImportarTextoTXT(std::string_view conteudo, TDestinoImportacao& destino) {
   const std::string texto = TextoExternoParaUtf8(SemMarcaDeOrdem(conteudo));
   destino.Limpar();
   TCTe* atual = nullptr;
+  std::vector<TCTe*> documentos;
   std::size_t numeroLinha = 0;
   for (std::size_t inicio = 0; inicio < texto.size();) {
     std::size_t fim = texto.find('\n', inicio);
@@ -56,6 +59,7 @@ void ImportarTextoTXT(std::string_view conteudo, TDestinoImportacao& destino) {
     if (secao == Tabela().end()) continue;
     if (palavra == kSecaoIde) {
       atual = &destino.Adicionar();
+      documentos.push_back(atual);
     } else if (!atual) {
       throw Erro("Linha " + std::to_string(numeroLinha) + ": a seção " + palavra +
                  " aparece antes da primeira seção IDE");
@@ -63,6 +67,7 @@ void ImportarTextoTXT(std::string_view conteudo, TDestinoImportacao& destino) {
     TDocumentoTXT documento{*atual, destino};
     secao->second(documento, campos);
   }
+  for (TCTe* cte : documentos) ConcluirReforma(*cte);
 }
 
 void ImportarTXT(const std::string& caminho, TDestinoImportacao& destino) {

@@ -31,5 +31,11 @@ inline constexpr std::string_view kSecaoIde = "IDE";
 std::span<const TSecaoTXT> SecoesIdentificacao();
 std::span<const TSecaoTXT> SecoesValores();
 std::span<const TSecaoTXT> SecoesRodoviario();
+std::span<const TSecaoTXT> SecoesReforma();
+
+// After the last line of a document: fills a blank vTotDFe of a document with IBS/CBS figures and
+// checks those figures against each other; a mismatch ends the import naming the field and both
+// values.
+void ConcluirReforma(TCTe& cte);
 
 }  // namespace zv

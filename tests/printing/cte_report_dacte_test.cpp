@@ -140,10 +140,11 @@ TEST_F(Dacte, SessentaDocumentosContinuamNaFolhaSeguinte) {
   int naPrimeira = 0;
   for (int i = 0; i < 60; ++i) {
     const int f = folha[zvtest::ChaveExemplo(55, 5000 + i)];
-    EXPECT_EQ(f, i < 30 ? 1 : 2) << i;
+    // The first sheet holds 13 rows of two documents below the IBS/CBS line of the tax area.
+    EXPECT_EQ(f, i < 26 ? 1 : 2) << i;
     if (f == 1) ++naPrimeira;
   }
-  EXPECT_EQ(naPrimeira, 30);
+  EXPECT_EQ(naPrimeira, 26);
   const std::string texto = zvtest::TextoCorridoDoPdf(pdf);
   const std::size_t quebra = texto.find('\f');
   EXPECT_LT(texto.find("FL 1/2"), quebra);

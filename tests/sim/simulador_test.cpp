@@ -12,11 +12,14 @@
 
 #include "document/auxiliar.h"
 #include "document/chave_acesso.h"
+#include "document/cte_escritor.h"
 #include "platform/base64.h"
 #include "platform/texto.h"
 #include "security/assinatura.h"
 #include "security/certificado.h"
 #include "security/validacao_schema.h"
+#include "support/cte_exemplo.h"
+#include "support/cte_reforma_exemplo.h"
 #include "support/pki.h"
 #include "support/simulador_sefaz.h"
 #include "support/test_support.h"
@@ -337,6 +340,93 @@ TEST(Simulador, ChavesDeFalha) {
     ASSERT_TRUE(r.recebida);
     EXPECT_FALSE(zv::Utf8Valido(r.corpo));
     EXPECT_EQ(Campo(r.corpo, "cStat"), "107");
+  }
+}
+
+// --- Tax reform rules --------------------------------------------------------------------------
+
+// The shared road CT-e issued on `dhEmi`, changed by `ajustar`, written and signed.
+CTeDeTeste CTeReforma(int nCT, zv::TDateTime dhEmi, void (*ajustar)(zv::TCTe&)) {
+  auto cte = zvtest::CriarCTeRodoviario();
+  cte->Ide.nCT = nCT;
+  cte->Ide.dhEmi = dhEmi;
+  ajustar(*cte);
+  zv::TCTeW w(*cte);
+  w.GerarXml();
+  std::string erro, assinado;
+  zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe, w.Gerador.ArquivoFormatoXML,
+                       *Certificado("empresa"), erro, assinado);
+  return {cte->infCTe.ID.substr(3), assinado};
+}
+
+TEST(Simulador, RegrasDaReformaTributaria) {
+  PastaTemporaria dados;
+  SimuladorSefaz sim(dados.Caminho());
+  const zv::TDateTime depois = zv::CodificarData(2026, 12, 10) + zv::CodificarHora(9, 0, 0);
+  const zv::TDateTime antes = zv::CodificarData(2025, 10, 31) + zv::CodificarHora(9, 0, 0);
+  using zvtest::Valor;
+  struct Caso {
+    const char* regra;
+    zv::TDateTime dhEmi;
+    void (*ajustar)(zv::TCTe&);
+    const char* cStat;
+    const char* motivo;  // start of xMotivo
+  } casos[] = {
+      {"regime normal sem o grupo", depois, [](zv::TCTe&) {}, "880",
+       "Rejeição: Grupo IBSCBS não informado para emitente do Regime Normal (CRT=3)"},
+      {"regime normal com o grupo", depois, zvtest::AdicionarIBSCBSSimples, "100",
+       "Autorizado o uso do CT-e"},
+      {"regime normal antes da regra", antes, [](zv::TCTe&) {}, "100", "Autorizado"},
+      {"simples nacional sem o grupo", depois, [](zv::TCTe& c) { c.Emit.CRT = 1; }, "100",
+       "Autorizado"},
+      {"simples excesso de sublimite sem o grupo", depois, [](zv::TCTe& c) { c.Emit.CRT = 2; },
+       "100", "Autorizado"},
+      {"MEI sem o grupo", depois, [](zv::TCTe& c) { c.Emit.CRT = 4; }, "100", "Autorizado"},
+      {"valor dentro de um centavo", depois,
+       [](zv::TCTe& c) {
+         zvtest::AdicionarIBSCBSSimples(c);
+         c.Imp.IBSCBS->gIBSCBS->gCBS.vCBS = Valor(13.51);
+         c.Imp.vTotDFe += Valor(0.01);
+       },
+       "100", "Autorizado"},
+      {"valor fora da base x aliquota", depois,
+       [](zv::TCTe& c) {
+         zvtest::AdicionarIBSCBSSimples(c);
+         c.Imp.IBSCBS->gIBSCBS->gCBS.vCBS = Valor(13.52);
+         c.Imp.vTotDFe += Valor(0.02);
+       },
+       "881",
+       "Rejeição: Valor do IBS/CBS difere do produto da base de cálculo pela alíquota "
+       "[imp.IBSCBS.gIBSCBS.gCBS.vCBS informado 13,52 difere do calculado 13,50 (vBC x pCBS / "
+       "100)]"},
+      {"soma do IBS", depois,
+       [](zv::TCTe& c) {
+         zvtest::AdicionarIBSCBSSimples(c);
+         c.Imp.IBSCBS->gIBSCBS->vIBS = Valor(2.3);
+         c.Imp.vTotDFe += Valor(0.05);
+       },
+       "882", "Rejeição: Valor do IBS (vIBS) difere da soma de vIBSUF e vIBSMun"},
+      {"total do documento", depois,
+       [](zv::TCTe& c) {
+         zvtest::AdicionarIBSCBSSimples(c);
+         c.Imp.vTotDFe = c.vPrest.vTPrest;
+       },
+       "883", "Rejeição: Valor total do documento (vTotDFe) difere de vTPrest + vIBS + vCBS"},
+      {"simples nacional com valores errados", depois,
+       [](zv::TCTe& c) {
+         c.Emit.CRT = 1;
+         zvtest::AdicionarIBSCBSSimples(c);
+         c.Imp.vTotDFe = c.vPrest.vTPrest;
+       },
+       "883", "Rejeição: Valor total do documento"},
+  };
+  int nCT = 700;
+  for (const Caso& c : casos) {
+    const CTeDeTeste cte = CTeReforma(++nCT, c.dhEmi, c.ajustar);
+    const RespostaHttp r = Postar(sim.Porta(), kRecepcao, PedidoRecepcao(cte));
+    EXPECT_EQ(Campo(r.corpo, "cStat"), c.cStat) << c.regra << "\n" << r.corpo;
+    EXPECT_EQ(Campo(r.corpo, "xMotivo").rfind(c.motivo, 0), 0u) << c.regra << "\n" << r.corpo;
+    EsperarValida(r.corpo, "retCTe");
   }
 }
 

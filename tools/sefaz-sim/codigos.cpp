@@ -83,6 +83,13 @@ const std::map<int, std::string>& Tabela() {
       {csRazaoExpedidor, RazaoHomologacao("expedidor")},
       {csRazaoRecebedor, RazaoHomologacao("recebedor")},
       {csRazaoDestinatario, RazaoHomologacao("destinatário")},
+      {csIBSCBSObrigatorio,
+       "Rejeição: Grupo IBSCBS não informado para emitente do Regime Normal (CRT=3)"},
+      {csValorIBSCBSDifereAliquota,
+       "Rejeição: Valor do IBS/CBS difere do produto da base de cálculo pela alíquota"},
+      {csSomaIBSDifere, "Rejeição: Valor do IBS (vIBS) difere da soma de vIBSUF e vIBSMun"},
+      {csTotalDFeDifere,
+       "Rejeição: Valor total do documento (vTotDFe) difere de vTPrest + vIBS + vCBS"},
       {csErroNaoCatalogado, "Rejeição: Erro não catalogado"},
   };
   return tabela;

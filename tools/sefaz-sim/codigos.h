@@ -57,6 +57,11 @@ enum CodigoStatus : int {
   csRazaoExpedidor = 647,
   csRazaoRecebedor = 648,
   csRazaoDestinatario = 649,
+  // The simulator's own codes for the tax reform rules (documented in the README).
+  csIBSCBSObrigatorio = 880,
+  csValorIBSCBSDifereAliquota = 881,
+  csSomaIBSDifere = 882,
+  csTotalDFeDifere = 883,
   csErroNaoCatalogado = 999,
 };
 
