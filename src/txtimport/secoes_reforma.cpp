@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "document/auxiliar.h"
 #include "document/conferencia_ibscbs.h"
 #include "document/cte.h"
 #include "platform/texto.h"

@@ -1,5 +1,7 @@
 #include "regras_reforma.h"
 
+#include <exception>
+
 #include "document/conferencia_ibscbs.h"
 #include "document/cte.h"
 #include "document/cte_leitor.h"
@@ -41,9 +43,14 @@ void ConferirReforma(xmlNodePtr infCte, const std::string& xml) {
   if (!temGrupo) return;
   // The figures are read into the model and checked by the same rules the issuer applies.
   TCTe cte;
-  TCTeR leitor(cte);
-  leitor.Leitor.AbrirTexto(xml);
-  leitor.LerXml();
+  try {
+    TCTeR leitor(cte);
+    leitor.Leitor.AbrirTexto(xml);
+    leitor.LerXml();
+  } catch (const std::exception& e) {
+    // The schema passed, so this is not expected; it must not become an unanswered request.
+    Rejeitar(csErroNaoCatalogado, std::string("[") + e.what() + "]");
+  }
   const auto divergencias = ConferirIBSCBS(cte);
   if (divergencias.empty()) return;
   const TDivergenciaIBSCBS& d = divergencias.front();
