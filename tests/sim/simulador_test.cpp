@@ -125,6 +125,10 @@ CTeDeTeste MontarCTe(int nCT, const std::string& tpAmb = "2",
   xml = zv::SubstituirPrimeiro(xml, "<tpAmb>2</tpAmb>", "<tpAmb>" + tpAmb + "</tpAmb>");
   xml = zv::SubstituirPrimeiro(xml, "<xNome>" + kNomeHomologacao + "</xNome>",
                                "<xNome>" + nomeRemetente + "</xNome>");
+  // A regime-normal issuer sends the IBS/CBS group (here without figures, as for an immune
+  // service), which the authority requires from documents issued since late 2025.
+  xml = zv::SubstituirPrimeiro(
+      xml, "</imp>", "<IBSCBS><CST>410</CST><cClassTrib>410001</cClassTrib></IBSCBS></imp>");
   std::string erro, assinado;
   zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe, xml, *Certificado("empresa"), erro,
                        assinado);
