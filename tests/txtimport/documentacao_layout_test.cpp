@@ -3,6 +3,7 @@
 // is refused with exactly that message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -88,8 +89,10 @@ std::vector<std::string> Linhas(const std::string& texto) {
 }
 
 // The complete example with `linha` in place of the first line of its keyword (appended when the
-// example has none), so that sections that refer to an earlier one find it.
-std::string NoExemploCompleto(const std::string& palavra, const std::string& linha) {
+// example has none, after the documented example of its parent section when the example lacks
+// that too), so that sections that refer to an earlier one find it.
+std::string NoExemploCompleto(const std::string& palavra, const std::string& linha,
+                              const std::map<std::string, SecaoDoc>& doc) {
   std::vector<std::string> linhas =
       Linhas(zvtest::LerTexto(zvtest::PastaFonte() + "/docs/exemplos/cte-rodoviario.txt"));
   bool trocada = false;
@@ -99,7 +102,14 @@ std::string NoExemploCompleto(const std::string& palavra, const std::string& lin
       trocada = true;
     }
   }
-  if (!trocada) linhas.push_back(linha);
+  if (!trocada) {
+    const std::string pai = palavra.substr(0, palavra.rfind('.'));
+    const bool temPai = std::any_of(linhas.begin(), linhas.end(), [&](const std::string& l) {
+      return zv::Maiusculas(l.substr(0, l.find('|'))) == pai;
+    });
+    if (!temPai && doc.count(pai)) linhas.push_back(doc.at(pai).exemplo);
+    linhas.push_back(linha);
+  }
   std::string texto;
   for (const auto& l : linhas) texto += l + "\n";
   return texto;
@@ -139,7 +149,8 @@ TEST(DocumentacaoLayoutTXT, TemAsMesmasPalavrasQueOImportador) {
   const auto doc = LerDocumentacao();
   std::set<std::string> documentadas, lidas;
   for (const auto& [palavra, secao] : doc) documentadas.insert(palavra);
-  for (const auto& grupo : {zv::SecoesIdentificacao(), zv::SecoesValores(), zv::SecoesRodoviario()})
+  for (const auto& grupo : {zv::SecoesIdentificacao(), zv::SecoesValores(), zv::SecoesRodoviario(),
+                            zv::SecoesReforma()})
     for (const auto& s : grupo) lidas.insert(std::string(s.palavra));
   EXPECT_EQ(documentadas, lidas)
       << "each keyword the importer reads needs its section in docs/layout-txt.md: heading, "
@@ -149,22 +160,24 @@ TEST(DocumentacaoLayoutTXT, TemAsMesmasPalavrasQueOImportador) {
 TEST(DocumentacaoLayoutTXT, ExemploCompletoEExemplosDeCadaSecaoSaoAceitos) {
   EXPECT_EQ(Importar(zvtest::LerTexto(zvtest::PastaFonte() + "/docs/exemplos/cte-rodoviario.txt")),
             "");
-  for (const auto& [palavra, secao] : LerDocumentacao()) {
+  const auto doc = LerDocumentacao();
+  for (const auto& [palavra, secao] : doc) {
     ASSERT_FALSE(secao.exemplo.empty()) << palavra << " sem exemplo";
     EXPECT_EQ(zv::Maiusculas(secao.exemplo.substr(0, secao.exemplo.find('|'))), palavra);
-    EXPECT_EQ(Importar(NoExemploCompleto(palavra, secao.exemplo)), "") << secao.exemplo;
+    EXPECT_EQ(Importar(NoExemploCompleto(palavra, secao.exemplo, doc)), "") << secao.exemplo;
   }
 }
 
 TEST(DocumentacaoLayoutTXT, CadaMensagemDocumentadaEhADoCampo) {
-  for (const auto& [palavra, secao] : LerDocumentacao()) {
+  const auto doc = LerDocumentacao();
+  for (const auto& [palavra, secao] : doc) {
     for (const CampoDoc& campo : secao.campos) {
       // Only an optional field can be refused without a message of its own.
       EXPECT_TRUE(!campo.mensagem.empty() || campo.presenca == "opcional")
           << palavra << " campo " << campo.numero << " (" << campo.nome << ") sem mensagem";
       if (campo.mensagem.empty()) continue;
       const std::string linha = Quebrar(secao.exemplo, campo);
-      EXPECT_EQ(Importar(NoExemploCompleto(palavra, linha)), campo.mensagem)
+      EXPECT_EQ(Importar(NoExemploCompleto(palavra, linha, doc)), campo.mensagem)
           << palavra << " campo " << campo.numero << " (" << campo.nome << "): " << linha;
     }
   }
