@@ -1,7 +1,10 @@
 #include "platform/arquivos.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -96,12 +99,47 @@ std::string LerArquivo(const std::string& caminho) {
   return conteudo;
 }
 
+namespace {
+
+// Distinct temporary names for every write of every process (and thread) at the same time.
+std::atomic<unsigned long> gravacoes{0};
+
+bool GravarTudo(int fd, std::string_view conteudo) {
+  while (!conteudo.empty()) {
+    const ssize_t n = ::write(fd, conteudo.data(), conteudo.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    conteudo.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The rename itself is durable only once the folder's entry is on disk.
+void SincronizarPasta(const std::string& pasta) {
+  const int fd = ::open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::string NomeTemporarioDeGravacao(const std::string& caminho) {
+  return PastaDoCaminho(caminho) + "." + NomeDoArquivo(caminho) + "." + std::to_string(::getpid()) +
+         "-" + std::to_string(++gravacoes) + ".tmp";
+}
+
 void GravarArquivo(const std::string& caminho, std::string_view conteudo) {
-  std::ofstream out(caminho, std::ios::binary | std::ios::trunc);
-  if (!out) throw Erro("Cannot create file \"" + caminho + "\"");
-  out.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
-  out.close();
-  if (!out) throw Erro("Cannot write file \"" + caminho + "\"");
+  const std::string temporario = NomeTemporarioDeGravacao(caminho);
+  const int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) throw Erro("Cannot create file \"" + caminho + "\"");
+  bool gravado = GravarTudo(fd, conteudo) && ::fsync(fd) == 0;
+  gravado = ::close(fd) == 0 && gravado;
+  if (!gravado || ::rename(temporario.c_str(), caminho.c_str()) != 0) {
+    ::unlink(temporario.c_str());
+    throw Erro("Cannot write file \"" + caminho + "\"");
+  }
+  SincronizarPasta(PastaDoCaminho(caminho));
 }
 
 std::string ComQuebrasCRLF(std::string_view texto) {
@@ -120,6 +158,12 @@ std::string ComQuebrasCRLF(std::string_view texto) {
   }
   if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0) out += "\r\n";
   return out;
+}
+
+std::string CarimboUnico() {
+  static std::atomic<unsigned long> sequencia{0};
+  return FormatarDataHora("yyyymmddhhnnss", Agora()) + "-" + std::to_string(::getpid()) + "-" +
+         std::to_string(++sequencia);
 }
 
 void AfastarArquivoExistente(const std::string& caminho, const std::string& extensao) {

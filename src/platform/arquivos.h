@@ -23,11 +23,22 @@ std::string TrocarExtensao(const std::string& caminho, const std::string& extens
 
 std::string LerArquivo(const std::string& caminho);  // raises when it cannot be read
 bool TentarLerArquivo(const std::string& caminho, std::string& conteudo);
-// Writes the bytes as they are (creating or truncating); raises on failure.
+// Writes the bytes as they are, replacing the file, so that the name only ever holds a complete
+// file: written to a temporary name in the same folder, flushed to disk, renamed over the name,
+// the folder flushed too. A write that fails part-way removes the temporary file and leaves an
+// earlier file of that name as it was; raises on failure. Every file the program keeps is
+// written through here.
 void GravarArquivo(const std::string& caminho, std::string_view conteudo);
+// The temporary name of a write: hidden, beside the final name, unique to the process and write.
+std::string NomeTemporarioDeGravacao(const std::string& caminho);
 // Line breaks (CR LF, LF, CR) become CR LF and a final CR LF is added: how XML and text files of
 // the program are written.
 std::string ComQuebrasCRLF(std::string_view texto);
+
+// "yyyymmddhhnnss-PID-N": the local time, the process id and a count within the process. Files
+// named after it never collide, neither between processes running at the same time nor within
+// one process.
+std::string CarimboUnico();
 
 // When the file exists, renames it to its name without extension + the local time as
 // "YYYYMMDD-HHMMSS" + `extensao`, so that a new file of the same name never overwrites it.

@@ -1,15 +1,11 @@
 #include "printing/arquivos_pdf.h"
 
-#include <spawn.h>
-
 #include <cstdlib>
-#include <vector>
 
 #include "platform/arquivos.h"
 #include "platform/erro.h"
+#include "platform/processo_filho.h"
 #include "platform/texto.h"
-
-extern char** environ;
 
 namespace zv {
 
@@ -40,11 +36,7 @@ pid_t AbrirArquivoPDF(const std::string& arquivo) {
   const std::string programa = configurado && *configurado ? configurado : "xdg-open";
   // A relative name that starts with "-" would be read as an option by the viewer.
   const std::string alvo = ComecaCom(arquivo, "-") ? "./" + arquivo : arquivo;
-  std::vector<char*> argv{const_cast<char*>(programa.c_str()), const_cast<char*>(alvo.c_str()),
-                          nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, programa.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return 0;
-  return pid;
+  return IniciarProcesso({programa, alvo});
 }
 
 pid_t AbrirPDF(const TAberturaPDF& abertura, bool verificarDocumento) {

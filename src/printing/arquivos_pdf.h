@@ -19,6 +19,7 @@ std::string NomePdfDACCe(const std::string& pasta, std::string_view idCTe, int n
 // Starts the PDF viewer on a file without waiting for it: the program named by the environment
 // variable ZEVUVAR_ABRIR_PDF, else xdg-open, run directly (never through a shell). Returns the
 // viewer's process id, or 0 when it could not be started (a missing viewer is not an error).
+// The viewer gets the environment without the certificate password or other secrets.
 pid_t AbrirArquivoPDF(const std::string& arquivo);
 
 // What decides whether the DACTE of the first document is opened after a print.

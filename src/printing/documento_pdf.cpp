@@ -1,6 +1,8 @@
 #include "printing/documento_pdf.h"
 
 #include <hpdf.h>
+#include <hpdf_gstate.h>
+#include <hpdf_pages.h>
 
 #include <cmath>
 #include <cstdio>
@@ -48,6 +50,7 @@ std::string NomeFonte(const std::string& fonte, bool negrito) {
 struct TDocumentoPdf::Impl {
   HPDF_Doc pdf = nullptr;
   HPDF_Page pagina = nullptr;
+  std::vector<HPDF_Page> paginas;
   double alturaPagina = 0;
   std::map<std::string, HPDF_Font> fontes;
   struct Imagem {
@@ -101,12 +104,20 @@ TDocumentoPdf::TDocumentoPdf() : impl_(std::make_unique<Impl>()) {
 }
 
 TDocumentoPdf::~TDocumentoPdf() {
+  // Freeing a page releases only its current graphics state: the states saved under it by a
+  // drawing that an error cut short (rotated text, a clip) would be lost memory.
+  for (HPDF_Page p : impl_->paginas) {
+    auto attr = static_cast<HPDF_PageAttr>(p->attr);
+    while (attr && attr->gstate && attr->gstate->prev)
+      attr->gstate = HPDF_GState_Free(p->mmgr, attr->gstate);
+  }
   if (impl_->pdf) HPDF_Free(impl_->pdf);
 }
 
 void TDocumentoPdf::NovaPagina(double largura, double altura) {
   impl_->pagina = HPDF_AddPage(impl_->pdf);
   impl_->Verificar("nova página");
+  impl_->paginas.push_back(impl_->pagina);
   HPDF_Page_SetWidth(impl_->pagina, static_cast<HPDF_REAL>(Pt(largura)));
   HPDF_Page_SetHeight(impl_->pagina, static_cast<HPDF_REAL>(Pt(altura)));
   impl_->alturaPagina = altura;
@@ -282,8 +293,26 @@ void TDocumentoPdf::Barras(const std::vector<int>& modulos, double x, double y, 
 }
 
 void TDocumentoPdf::Salvar(const std::string& arquivo) {
-  if (HPDF_SaveToFile(impl_->pdf, arquivo.c_str()) != HPDF_OK || impl_->estado.erro) {
+  // Rendered in memory first: the file is then written whole or not at all.
+  std::string bytes;
+  if (HPDF_SaveToStream(impl_->pdf) == HPDF_OK && !impl_->estado.erro) {
+    const HPDF_UINT32 total = HPDF_GetStreamSize(impl_->pdf);
+    bytes.resize(total);
+    HPDF_UINT32 lido = total;
+    const HPDF_STATUS st =
+        total ? HPDF_ReadFromStream(impl_->pdf, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &lido)
+              : HPDF_OK;
+    // Reading up to the end of the stream reports its end as an error.
+    if ((st != HPDF_OK && st != HPDF_STREAM_EOF) || lido != total) bytes.clear();
+    if (st == HPDF_STREAM_EOF && lido == total) impl_->Limpar();
+  }
+  if (bytes.empty() || impl_->estado.erro) {
     impl_->Limpar();
+    throw Erro("Não foi possível gravar o PDF " + arquivo);
+  }
+  try {
+    GravarArquivo(arquivo, bytes);
+  } catch (const std::exception&) {
     throw Erro("Não foi possível gravar o PDF " + arquivo);
   }
 }

@@ -26,14 +26,17 @@ struct LiberaValidador {
 struct LiberaParserSchema {
   void operator()(xmlSchemaParserCtxt* p) const { xmlSchemaFreeParserCtxt(p); }
 };
+struct LiberaSchema {
+  void operator()(xmlSchema* s) const { xmlSchemaFree(s); }
+};
 
 // The parsed schemas, by path, for the life of the process (they are read-only once parsed, so
-// concurrent validations may share them).
+// concurrent validations may share them); freed when the process ends.
 xmlSchema* SchemaEmCache(const std::string& caminho) {
   static std::mutex trava;
-  static std::map<std::string, xmlSchema*> cache;
+  static std::map<std::string, std::unique_ptr<xmlSchema, LiberaSchema>> cache;
   std::lock_guard<std::mutex> guarda(trava);
-  if (auto it = cache.find(caminho); it != cache.end()) return it->second;
+  if (auto it = cache.find(caminho); it != cache.end()) return it->second.get();
 
   if (!ArquivoExiste(caminho)) throw Erro("Schema não encontrado: " + caminho);
   ColetorErrosXml coletor;
@@ -49,7 +52,7 @@ xmlSchema* SchemaEmCache(const std::string& caminho) {
   }
   xmlSetExternalEntityLoader(anterior);
   if (!schema) throw Erro("Falha ao carregar o schema " + caminho + ": " + coletor.Texto());
-  cache.emplace(caminho, schema);
+  cache.emplace(caminho, std::unique_ptr<xmlSchema, LiberaSchema>(schema));
   return schema;
 }
 

@@ -94,11 +94,11 @@ void TCTeInutilizacao::MontarMensagem() {
 }
 
 std::string TCTeInutilizacao::NomeArquivoPedido() {
-  return Carimbo() + ParteDeNome(ID, "O identificador") + "-ped-inu.xml";
+  return Carimbo() + "-" + ParteDeNome(ID, "O identificador") + "-ped-inu.xml";
 }
 
 std::string TCTeInutilizacao::NomeArquivoResposta() {
-  return Carimbo() + ParteDeNome(ID, "O identificador") + "-inu.xml";
+  return Carimbo() + "-" + ParteDeNome(ID, "O identificador") + "-inu.xml";
 }
 
 void TCTeInutilizacao::LerResposta() {

@@ -37,7 +37,7 @@ std::string TCTeRecepcao::NomeArquivoPedido() {
 }
 
 std::string TCTeRecepcao::NomeArquivoResposta() {
-  return std::to_string(Lote) + "-rec.xml";
+  return Carimbo() + "-" + std::to_string(Lote) + "-rec.xml";
 }
 
 void TCTeRecepcao::LerResposta() {

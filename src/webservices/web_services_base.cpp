@@ -1,7 +1,6 @@
 #include "webservices/web_services_base.h"
 
 #include "platform/arquivos.h"
-#include "platform/data_hora.h"
 #include "platform/erro.h"
 #include "security/cte_util.h"
 #include "security/nota_util.h"
@@ -86,6 +85,7 @@ void TWebServicesBase::Executar() {
   transporte.SoapAction = std::string(kPortalFiscal) + std::string(s.caminhoAcao);
 
   FComponente.SetStatusWS(s.status);
+  FCarimbo = CarimboUnico();
   const bool salvar = FConfiguracoes.Salvar();
   if (salvar) {
     const std::string nome = NomeArquivoPedido();
@@ -120,10 +120,6 @@ void TWebServicesBase::AntesDoEnvio(THTTPReqResp& transporte, CURL*) {
   transporte.DefinirTempos(1000L * (conexao > 0 ? conexao : kTimeoutConexaoPadrao),
                            1000L * (total > 0 ? total : kTimeoutPadrao));
   transporte.DefinirCabecalho("Content-Type", "application/soap+xml; charset=utf-8");
-}
-
-std::string TWebServicesBase::Carimbo() {
-  return FormatarDataHora("yyyymmddhhnnss", Agora());
 }
 
 const std::string& TWebServicesBase::ParteDeNome(const std::string& texto, std::string_view oQue) {

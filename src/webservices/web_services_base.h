@@ -70,15 +70,16 @@ class TWebServicesBase {
   // The HTTP hook: client certificate, proxy, extra CAs, time-outs and content type.
   void AntesDoEnvio(THTTPReqResp& transporte, CURL* handle);
 
-  // Local time as yyyymmddhhnnss, the prefix of several file names.
-  static std::string Carimbo();
+  // The prefix of the request and answer files of the current exchange ("yyyymmddhhnnss-PID-N",
+  // the same for both): concurrent runs, and repeated calls of one run, never share a name.
+  const std::string& Carimbo() const { return FCarimbo; }
   // A text from outside (a key, an identifier) that becomes part of a file name: refused when
   // it holds a folder separator or "..".
   static const std::string& ParteDeNome(const std::string& texto, std::string_view oQue);
 
   IComponenteWS& FComponente;
   IConfiguracoesWS& FConfiguracoes;
-  std::string FCabMsg, FDadosMsg, FRetWS, FMsg, FURL;
+  std::string FCabMsg, FDadosMsg, FRetWS, FMsg, FURL, FCarimbo;
 
  private:
   std::string MontarEnvelope(const TServicoSoap& s) const;

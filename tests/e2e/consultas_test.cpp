@@ -21,6 +21,32 @@ TEST(Consultas, StatusEmOperacaoEArquivosDeTroca) {
   EXPECT_TRUE(pedido);
 }
 
+TEST(Consultas, ExecucoesSimultaneasGuardamCadaTroca) {
+  PastaTemporaria dados;
+  SimuladorSefaz sefaz(dados.Caminho());
+  InstanciaSefaz inst(sefaz);
+  // Eight runs started together, within the same second: each keeps its own request and answer.
+  constexpr int kExecucoes = 8;
+  zvtest::Executar({"/bin/sh", "-c",
+                    "for i in 1 2 3 4 5 6 7 8; do ./zevuvar /STATUS -AS saida$i.txt & done; wait"},
+                   {"ZEVUVAR_CERT_SENHA=" + zvtest::Pki().senha}, inst.Pasta());
+  int pedidos = 0, respostas = 0;
+  for (const auto& e : std::filesystem::directory_iterator(inst.Arquivo("xml"))) {
+    const std::string nome = e.path().filename().string();
+    if (nome.ends_with("-ped-sta.xml")) {
+      ++pedidos;
+    } else if (nome.ends_with("-sta.xml")) {
+      ++respostas;
+    }
+  }
+  for (int i = 1; i <= kExecucoes; ++i)
+    EXPECT_EQ(InstanciaSefaz::Mensagem(InstanciaSefaz::Linha(
+                  zvtest::LerTexto(inst.Arquivo("saida" + std::to_string(i) + ".txt")))),
+              "107-Serviço em Operação");
+  EXPECT_EQ(pedidos, kExecucoes);
+  EXPECT_EQ(respostas, kExecucoes);
+}
+
 TEST(Consultas, StatusForaDeOperacaoEFalhaDoServico) {
   struct Caso {
     std::string falha, mensagem;

@@ -284,15 +284,25 @@ TEST(Emitir, AbrirPdfPelaOpcao) {
   SimuladorSefaz sefaz(dados.Caminho());
   InstanciaSefaz inst(sefaz);
   const std::string registro = inst.Arquivo("aberto.txt");
+  const std::string ambiente = inst.Arquivo("ambiente.txt");
   const std::string abridor = inst.Arquivo("abridor.sh");
-  zvtest::GravarTexto(abridor, "#!/bin/sh\necho \"$1\" > " + registro + "\n");
+  // The viewer records its environment, then its argument (the file the test waits for).
+  zvtest::GravarTexto(abridor, "#!/bin/sh\nenv > " + ambiente + "\necho \"$1\" > " + registro +
+                                   ".tmp && mv " + registro + ".tmp " + registro + "\n");
   fs::permissions(abridor, fs::perms::owner_all);
-  inst.Rodar({"/EMITIRCT", TxtExemplo(), "-abrirpdf=s"}, {"ZEVUVAR_ABRIR_PDF=" + abridor});
+  inst.Rodar({"/EMITIRCT", TxtExemplo(), "-abrirpdf=s"},
+             {"ZEVUVAR_ABRIR_PDF=" + abridor, "SMTP_PASSWORD=segredo-do-chamador"});
   const std::string chave = InstanciaSefaz::Chave(inst.Resultado());
   for (int i = 0; i < 100 && !fs::exists(registro); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_TRUE(fs::exists(registro)) << inst.Resultado();
   EXPECT_EQ(LerTexto(registro), inst.Arquivo("pdf/") + chave + ".pdf\n");
+  // The certificate password (and any other secret) stays with the program.
+  const std::string visto = LerTexto(ambiente);
+  EXPECT_NE(visto.find("ZEVUVAR_ABRIR_PDF="), std::string::npos) << visto;
+  EXPECT_EQ(visto.find("ZEVUVAR_CERT_SENHA"), std::string::npos) << visto;
+  EXPECT_EQ(visto.find(zvtest::Pki().senha + "\n"), std::string::npos) << visto;
+  EXPECT_EQ(visto.find("segredo-do-chamador"), std::string::npos) << visto;
 }
 
 TEST(Emitir, ArquivoInexistente) {

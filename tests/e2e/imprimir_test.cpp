@@ -207,6 +207,32 @@ TEST(GerarDACTE, AutoridadeInalcancavelSemPdf) {
   EXPECT_FALSE(fs::exists(inst.Arquivo("pdf/" + cte.chave + ".pdf")));
 }
 
+TEST(GerarDACTE, GravacaoInterrompidaNaoDeixaPdfParcial) {
+  PastaTemporaria dados;
+  SimuladorSefaz sefaz(dados.Caminho());
+  InstanciaSefaz inst(sefaz);
+  const Autorizado cte = Emitir(inst);
+  const std::string pdf = inst.Arquivo("pdf/" + cte.chave + ".pdf");
+  const std::string autorizado = inst.Arquivo("autorizados/" + cte.chave + "-cte.xml");
+  const auto tamanho = fs::file_size(pdf);
+  const std::string proc = LerTexto(autorizado);
+  fs::remove(pdf);
+
+  // The process is stopped by the system (SIGXFSZ) half-way through the PDF, as a crash or a full
+  // disk would stop it.
+  zvtest::Executar({"/usr/bin/prlimit", "--fsize=" + std::to_string(tamanho / 2), inst.Programa(),
+                    "/GERARDACTE", autorizado},
+                   {"ZEVUVAR_CERT_SENHA=" + zvtest::Pki().senha}, inst.Pasta());
+  EXPECT_FALSE(fs::exists(pdf)) << "no PDF under its final name";
+  for (const auto& e : fs::directory_iterator(inst.Arquivo("pdf")))
+    EXPECT_EQ(e.path().filename().string()[0], '.') << "only a hidden temporary may remain";
+  EXPECT_EQ(LerTexto(autorizado), proc);
+
+  inst.Rodar({"/GERARDACTE", autorizado});
+  EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()), "OK-DACTe gerada com sucesso");
+  EXPECT_EQ(fs::file_size(pdf), tamanho);
+}
+
 TEST(GerarDACTE, SemProtocoloNaoGravaAutorizado) {
   // A CT-e the authority does not know (another authority's data), and a CT-e of another
   // issuer: both are printed, neither becomes an authorised file here.

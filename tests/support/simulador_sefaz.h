@@ -16,8 +16,9 @@ namespace zvtest {
 class SimuladorSefaz {
  public:
   // `dados` is the simulator's data folder (what it authorised survives a restart on it);
-  // `falhas` are --falha switch lists.
-  explicit SimuladorSefaz(const std::string& dados, const std::vector<std::string>& falhas = {}) {
+  // `falhas` are --falha switch lists; `extras` further options as they are.
+  explicit SimuladorSefaz(const std::string& dados, const std::vector<std::string>& falhas = {},
+                          const std::vector<std::string>& extras = {}) {
     const PkiTeste& pki = Pki();
     std::vector<std::string> args = {PastaBin() + "/zevuvar-sefaz",
                                      "--porta",
@@ -36,6 +37,7 @@ class SimuladorSefaz {
       args.push_back("--falha");
       args.push_back(f);
     }
+    args.insert(args.end(), extras.begin(), extras.end());
     processo_ = std::make_unique<ProcessoFundo>(args);
     const std::string prefixo = "escutando em https://127.0.0.1:";
     const std::string& linha = processo_->PrimeiraLinha();

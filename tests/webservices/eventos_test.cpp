@@ -422,7 +422,7 @@ TEST(Inutilizacao, SemEnderecoFalhaDepoisDeGuardarOPedidoAssinado) {
             0u);
   ASSERT_EQ(comp.conf.arquivosSalvos.size(), 1u);
   const std::string nome = comp.conf.arquivosSalvos[0];
-  EXPECT_EQ(nome.substr(14), "ID-ped-inu.xml");
+  EXPECT_TRUE(nome.ends_with("-ID-ped-inu.xml") && nome.find('-') == 14) << nome;
   const std::string xml = zvtest::LerTexto(pasta.Arquivo(nome));
   EXPECT_NE(xml.find("<Reference URI=\"#ID3511222333000181"
                      "57"

@@ -1,8 +1,10 @@
 // The service calls over real HTTPS against a loopback server with canned answers: what goes on
 // the wire, which files are kept, how answers and failures come back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "document/tabela_hosts.h"
 #include "platform/arquivos.h"
@@ -113,8 +115,10 @@ TEST_F(Servicos, StatusPostaOEnvelopeGuardaAMensagemNuaERespondeMotivoEObservaca
   ASSERT_EQ(comp.conf.arquivosSalvos.size(), 2u);
   const std::string pedido = comp.conf.arquivosSalvos[0];
   const std::string resposta = comp.conf.arquivosSalvos[1];
-  EXPECT_TRUE(pedido.size() == 26 && pedido.ends_with("-ped-sta.xml")) << pedido;
-  EXPECT_TRUE(resposta.size() == 22 && resposta.ends_with("-sta.xml")) << resposta;
+  // Both named after the exchange: time stamp, process id and a count, then the kind.
+  const std::regex forma("\\d{14}-" + std::to_string(getpid()) + "-\\d+-ped-sta\\.xml");
+  EXPECT_TRUE(std::regex_match(pedido, forma)) << pedido;
+  EXPECT_EQ(resposta, pedido.substr(0, pedido.size() - 12) + "-sta.xml");
   EXPECT_EQ(zvtest::LerTexto(comp.conf.pathSalvar + "/" + pedido), mensagem + "\r\n");
   EXPECT_EQ(zvtest::LerTexto(comp.conf.pathSalvar + "/" + resposta), kResultadoStatus + "\r\n");
 }
@@ -270,9 +274,12 @@ TEST_F(Servicos, RecepcaoEnviaSoOPrimeiroDocumentoCompactadoEGuardaPeloLote) {
 
   const auto arquivos = ArquivosDa(comp.conf.pathSalvar);
   ASSERT_EQ(arquivos.size(), 2u);
-  EXPECT_TRUE(arquivos[0].ends_with("-env-lot.xml") && arquivos[0].size() == 26);
-  EXPECT_EQ(arquivos[1], "42-rec.xml");
-  EXPECT_EQ(zvtest::LerTexto(comp.conf.pathSalvar + "/" + arquivos[0]), msg + "\r\n");
+  // The request and the answer share the exchange's unique prefix; the answer keeps the lot.
+  const std::string& pedido = arquivos[1];
+  const std::string prefixo = pedido.substr(0, pedido.size() - 12);
+  EXPECT_EQ(pedido, prefixo + "-env-lot.xml");
+  EXPECT_EQ(arquivos[0], prefixo + "-42-rec.xml");
+  EXPECT_EQ(zvtest::LerTexto(comp.conf.pathSalvar + "/" + pedido), msg + "\r\n");
 }
 
 TEST_F(Servicos, RecepcaoSemDocumentoEnviaMensagemVaziaEFalhaComPrefixo) {

@@ -221,7 +221,10 @@ TEST_F(Simulador, DuplicidadeConfirmadaPelaConsultaGravaOProcessadoDaSituacao) {
   EXPECT_EQ(ws.RetRecepcao->RetConsReciCTe->ProtCTe.at(0).nProt, protocolo);
   const std::string chave = comp.documentos[0].id.substr(3);
   EXPECT_TRUE(fs::exists(comp.conf.pathSalvar + "/" + chave + "-ped-sit.xml"));
-  EXPECT_TRUE(fs::exists(comp.conf.pathSalvar + "/2-rec.xml"));
+  bool resposta = false;
+  for (const auto& e : fs::directory_iterator(comp.conf.pathSalvar))
+    resposta = resposta || e.path().filename().string().ends_with("-2-rec.xml");
+  EXPECT_TRUE(resposta) << "the reception's answer, named after the exchange and the lot";
 
   ASSERT_TRUE(GravarProcessado(ws, comp.documentos[0]));
   const std::string proc = zvtest::LerTexto(ArquivoProcessado(comp.documentos[0]));

@@ -29,12 +29,11 @@ std::string TresDigitos(int n) {
   return PreencherEsquerda(std::to_string(n), 3, '0');
 }
 
-// Written beside and renamed over: a reader never sees half a file.
+// A reader never sees half a file: the platform's write replaces the name in one step.
 void GravarInteiro(const std::string& caminho, const std::string& conteudo) {
-  const std::string temporario = caminho + ".tmp";
-  GravarArquivo(temporario, conteudo);
-  if (!RenomearArquivo(temporario, caminho)) {
-    ApagarArquivo(temporario);
+  try {
+    GravarArquivo(caminho, conteudo);
+  } catch (const std::exception&) {
     throw Erro("Não foi possível gravar " + caminho);
   }
 }

@@ -8,7 +8,7 @@ namespace zv::sim {
 
 const char* const kUsoSimulador =
     "uso: zevuvar-sefaz --porta N --dados PASTA --certificado servidor.pem --chave "
-    "servidor.key --ca-clientes ca.pem [--schemas PASTA] [--falha ESPEC]...";
+    "servidor.key --ca-clientes ca.pem [--schemas PASTA] [--falha ESPEC]... [--prazo-leitura SEG]";
 
 const char* const kAjudaSimulador =
     "\n"
@@ -21,6 +21,8 @@ const char* const kAjudaSimulador =
     "  --schemas PASTA    XSD oficiais (padrão: Schemas ao lado do executável)\n"
     "  --falha ESPEC      [servico:]tipo[=valor][*vezes], por exemplo recepcao:rejeitar=215,\n"
     "                     atrasar=3000, status:http500*1, consulta:desconectar, evento:latin1\n"
+    "  --prazo-leitura SEG  segundos para o cliente enviar o handshake e os cabeçalhos, e de\n"
+    "                     novo para o corpo (padrão 10); depois a conexão é encerrada\n"
     "  --help             esta ajuda\n"
     "Pronto, escreve \"escutando em https://127.0.0.1:PORTA\"; SIGTERM encerra.\n";
 
@@ -49,18 +51,19 @@ OpcoesSimulador LerOpcoes(const std::vector<std::string>& argumentos) {
       o.ajuda = true;
       return o;
     }
-  std::string porta;
+  std::string porta, prazo;
   for (std::size_t i = 0; i < argumentos.size(); ++i) {
     const std::string& nome = argumentos[i];
     if (i + 1 >= argumentos.size()) Recusar("Falta o valor de " + nome);
     const std::string& valor = argumentos[++i];
-    std::string* destino = nome == "--porta"         ? &porta
-                           : nome == "--dados"       ? &o.dados
-                           : nome == "--certificado" ? &o.certificado
-                           : nome == "--chave"       ? &o.chave
-                           : nome == "--ca-clientes" ? &o.caClientes
-                           : nome == "--schemas"     ? &o.schemas
-                                                     : nullptr;
+    std::string* destino = nome == "--porta"           ? &porta
+                           : nome == "--dados"         ? &o.dados
+                           : nome == "--certificado"   ? &o.certificado
+                           : nome == "--chave"         ? &o.chave
+                           : nome == "--ca-clientes"   ? &o.caClientes
+                           : nome == "--schemas"       ? &o.schemas
+                           : nome == "--prazo-leitura" ? &prazo
+                                                       : nullptr;
     if (nome == "--falha") {
       o.falhas.push_back(valor);
       continue;
@@ -75,6 +78,12 @@ OpcoesSimulador LerOpcoes(const std::vector<std::string>& argumentos) {
     Recusar("Faltam opções obrigatórias");
   }
   o.porta = LerPorta(porta);
+  if (!prazo.empty()) {
+    const char* fim = prazo.data() + prazo.size();
+    const auto r = std::from_chars(prazo.data(), fim, o.prazoLeitura);
+    if (r.ec != std::errc() || r.ptr != fim || o.prazoLeitura < 1 || o.prazoLeitura > 3600)
+      Recusar("Prazo de leitura inválido: " + prazo);
+  }
   return o;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The simulator's command line:
 //   zevuvar-sefaz --porta N --dados DIR --certificado server.pem --chave server.key
-//                 --ca-clientes ca.pem [--schemas DIR] [--falha SPEC]...
+//                 --ca-clientes ca.pem [--schemas DIR] [--falha SPEC]... [--prazo-leitura SEG]
 #include <string>
 #include <vector>
 
@@ -16,6 +16,8 @@ struct OpcoesSimulador {
   std::string schemas;  // empty: Schemas beside the executable
   std::vector<std::string> falhas;
   bool ajuda = false;  // --help: print the usage and stop
+  // Seconds a client has for its handshake and headers, and again for its body.
+  int prazoLeitura = 10;
 };
 
 // Raises zv::Erro with the usage text when an option is unknown, repeated, missing its value

@@ -4,6 +4,7 @@
 #include <openssl/err.h>
 #include <sys/socket.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "certificado_cliente.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
+#include "prazos_leitura.h"
 #include "respostas.h"
 
 namespace zv::sim {
@@ -20,6 +22,21 @@ namespace {
 
 // Room for the largest message the manual allows (512 KB) once in Base64 and an envelope.
 constexpr std::size_t kLimiteCorpo = 2 * 1024 * 1024;
+// Workers enough that clients still within their deadlines do not hold up the others.
+constexpr std::size_t kTrabalhadores = 64;
+
+// A body above the limit is refused from its declared length, before any of it is read; a body
+// without a length (chunked) is refused too, as its size would only be known once read.
+int RecusaDoCorpo(const httplib::Request& req) {
+  if (req.method != "POST") return 0;
+  const std::string declarado = req.get_header_value("Content-Length");
+  if (declarado.empty()) return 411;
+  unsigned long long tamanho = 0;
+  const char* fim = declarado.data() + declarado.size();
+  const auto r = std::from_chars(declarado.data(), fim, tamanho);
+  if (r.ec != std::errc() || r.ptr != fim) return 400;
+  return tamanho > kLimiteCorpo ? 413 : 0;
+}
 
 bool PrepararTls(SSL_CTX& ctx, const OpcoesSimulador& o, std::string& erro) {
   SSL_CTX_set_min_proto_version(&ctx, TLS1_2_VERSION);
@@ -54,14 +71,39 @@ std::string EmLatin1(const std::string& corpo) {
 }  // namespace
 
 struct ServidorSimulado::Implementacao {
+  Implementacao(const OpcoesSimulador& o, Autorizador& a, PlanoDeFalhas& f)
+      : opcoes(o), autorizador(a), falhas(f), prazos(std::chrono::seconds(o.prazoLeitura)) {}
+
   const OpcoesSimulador& opcoes;
   Autorizador& autorizador;
   PlanoDeFalhas& falhas;
   std::string erroTls;
+  PrazosDeLeitura prazos;  // outlives the server, whose connections it watches
   std::unique_ptr<httplib::SSLServer> servidor;
   std::mutex atendimento;  // the authority answers one request at a time
 
+  // Headers read: refuses a body it will not read, else gives the client time for the body.
+  httplib::Server::HandlerResponse AntesDoCorpo(const httplib::Request& req,
+                                                httplib::Response& res) {
+    const int recusa = RecusaDoCorpo(req);
+    if (recusa == 0) {
+      prazos.Renovar(req.ssl);
+      return httplib::Server::HandlerResponse::Unhandled;
+    }
+    res.status = recusa;
+    res.set_header("Connection", "close");
+    res.set_content(recusa == 413
+                        ? "Corpo acima do limite de " + std::to_string(kLimiteCorpo) + " bytes"
+                    : recusa == 411 ? std::string("Informe o tamanho do corpo (Content-Length)")
+                                    : std::string("Content-Length inválido"),
+                    "text/plain; charset=utf-8");
+    // What the client still sends is never read: the connection ends after this answer.
+    if (req.ssl) ::shutdown(SSL_get_fd(req.ssl), SHUT_RD);
+    return httplib::Server::HandlerResponse::Handled;
+  }
+
   void Atender(const httplib::Request& req, httplib::Response& res) {
+    prazos.Suspender(req.ssl);
     Requisicao r;
     r.destino = DestinoDoCaminho(req.path);
     if (r.destino.servico == Servico::Nenhum) {
@@ -97,19 +139,29 @@ struct ServidorSimulado::Implementacao {
 
 ServidorSimulado::ServidorSimulado(const OpcoesSimulador& opcoes, Autorizador& autorizador,
                                    PlanoDeFalhas& falhas)
-    : impl_(new Implementacao{opcoes, autorizador, falhas, {}, nullptr, {}}) {}
+    : impl_(std::make_unique<Implementacao>(opcoes, autorizador, falhas)) {}
 
 ServidorSimulado::~ServidorSimulado() = default;
 
 int ServidorSimulado::Abrir() {
   Implementacao& i = *impl_;
-  i.servidor = std::make_unique<httplib::SSLServer>(
-      [&i](SSL_CTX& ctx) { return PrepararTls(ctx, i.opcoes, i.erroTls); });
+  i.servidor = std::make_unique<httplib::SSLServer>([&i](SSL_CTX& ctx) {
+    if (!PrepararTls(ctx, i.opcoes, i.erroTls)) return false;
+    i.prazos.Instalar(ctx);
+    return true;
+  });
   if (!i.servidor->is_valid()) throw Erro(i.erroTls.empty() ? "Falha no TLS" : i.erroTls);
   i.servidor->set_payload_max_length(kLimiteCorpo);
   // The answer goes out as two writes (headers, body): with Nagle on, the body waits for the
   // client's delayed ACK, some 40 ms on every exchange.
   i.servidor->set_tcp_nodelay(true);
+  i.servidor->new_task_queue = [] { return new httplib::ThreadPool(kTrabalhadores); };
+  i.servidor->set_pre_routing_handler([&i](const httplib::Request& req, httplib::Response& res) {
+    return i.AntesDoCorpo(req, res);
+  });
+  // The answer went out: the next request on the connection has its own deadline.
+  i.servidor->set_logger(
+      [&i](const httplib::Request& req, const httplib::Response&) { i.prazos.Renovar(req.ssl); });
   i.servidor->Post(
       ".*", [&i](const httplib::Request& req, httplib::Response& res) { i.Atender(req, res); });
   i.servidor->set_exception_handler(
