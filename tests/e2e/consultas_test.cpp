@@ -27,8 +27,7 @@ TEST(Consultas, ExecucoesSimultaneasGuardamCadaTroca) {
   InstanciaSefaz inst(sefaz);
   // Eight runs started together, within the same second: each keeps its own request and answer.
   constexpr int kExecucoes = 8;
-  zvtest::Executar({"/bin/sh", "-c",
-                    "for i in 1 2 3 4 5 6 7 8; do ./zevuvar /STATUS -AS saida$i.txt & done; wait"},
+  zvtest::Executar({"/bin/sh", "-c", "for i in 1 2 3 4 5 6 7 8; do ./zevuvar /STATUS & done; wait"},
                    {"ZEVUVAR_CERT_SENHA=" + zvtest::Pki().senha}, inst.Pasta());
   int pedidos = 0, respostas = 0;
   for (const auto& e : std::filesystem::directory_iterator(inst.Arquivo("xml"))) {
@@ -39,10 +38,12 @@ TEST(Consultas, ExecucoesSimultaneasGuardamCadaTroca) {
       ++respostas;
     }
   }
-  for (int i = 1; i <= kExecucoes; ++i)
-    EXPECT_EQ(InstanciaSefaz::Mensagem(InstanciaSefaz::Linha(
-                  zvtest::LerTexto(inst.Arquivo("saida" + std::to_string(i) + ".txt")))),
-              "107-Serviço em Operação");
+  const std::string log = inst.Log();
+  int respondidas = 0;
+  for (std::size_t p = log.find("107-Serviço em Operação"); p != std::string::npos;
+       p = log.find("107-Serviço em Operação", p + 1))
+    ++respondidas;
+  EXPECT_EQ(respondidas, kExecucoes) << log;
   EXPECT_EQ(pedidos, kExecucoes);
   EXPECT_EQ(respostas, kExecucoes);
 }

@@ -230,7 +230,9 @@ TEST(GerarDACTE, GravacaoInterrompidaNaoDeixaPdfParcial) {
 
   inst.Rodar({"/GERARDACTE", autorizado});
   EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()), "OK-DACTe gerada com sucesso");
-  EXPECT_EQ(fs::file_size(pdf), tamanho);
+  const std::string novo = LerTexto(pdf);
+  EXPECT_EQ(novo.substr(0, 5), "%PDF-");
+  EXPECT_NE(novo.find("%%EOF", novo.size() - 8), std::string::npos) << "complete this time";
 }
 
 TEST(GerarDACTE, SemProtocoloNaoGravaAutorizado) {

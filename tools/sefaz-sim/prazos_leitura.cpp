@@ -11,6 +11,7 @@ struct PrazosDeLeitura::Conexao {
   int socket;
   Relogio::time_point prazo;
   bool encerrada = false;
+  bool encerrarAposResposta = false;
 };
 
 namespace {
@@ -31,8 +32,7 @@ int IndiceCtx() {
 
 }  // namespace
 
-PrazosDeLeitura::PrazosDeLeitura(std::chrono::milliseconds prazo)
-    : prazo_(prazo), vigia_([this] { Vigiar(); }) {}
+PrazosDeLeitura::PrazosDeLeitura(std::chrono::milliseconds prazo) : prazo_(prazo) {}
 
 PrazosDeLeitura::~PrazosDeLeitura() {
   {
@@ -40,10 +40,13 @@ PrazosDeLeitura::~PrazosDeLeitura() {
     parando_ = true;
   }
   parar_.notify_all();
-  vigia_.join();
+  if (vigia_.joinable()) vigia_.join();
 }
 
 void PrazosDeLeitura::Instalar(SSL_CTX& ctx) {
+  // Started here, with the server, so that it inherits the signal mask the program has set by
+  // then (the stop signals belong to one thread of their own).
+  if (!vigia_.joinable()) vigia_ = std::thread([this] { Vigiar(); });
   IndiceSsl();
   SSL_CTX_set_ex_data(&ctx, IndiceCtx(), this);
   SSL_CTX_set_info_callback(&ctx, &PrazosDeLeitura::AoMudarEstado);
@@ -79,22 +82,42 @@ void PrazosDeLeitura::Esquecer(void* dados) {
   delete conexao;
 }
 
-PrazosDeLeitura::Conexao* PrazosDeLeitura::DaConexao(SSL* ssl) const {
+PrazosDeLeitura::Conexao* PrazosDeLeitura::DaConexao(const SSL* ssl) const {
   return ssl ? static_cast<Conexao*>(SSL_get_ex_data(ssl, IndiceSsl())) : nullptr;
 }
 
-void PrazosDeLeitura::Renovar(SSL* ssl) {
+void PrazosDeLeitura::Renovar(const SSL* ssl) {
   Conexao* conexao = DaConexao(ssl);
   if (!conexao) return;
   std::lock_guard<std::mutex> trava(mutex_);
   conexao->prazo = Relogio::now() + prazo_;
 }
 
-void PrazosDeLeitura::Suspender(SSL* ssl) {
+void PrazosDeLeitura::Suspender(const SSL* ssl) {
   Conexao* conexao = DaConexao(ssl);
   if (!conexao) return;
   std::lock_guard<std::mutex> trava(mutex_);
   conexao->prazo = Relogio::time_point::max();
+}
+
+void PrazosDeLeitura::EncerrarAposResposta(const SSL* ssl) {
+  Conexao* conexao = DaConexao(ssl);
+  if (!conexao) return;
+  std::lock_guard<std::mutex> trava(mutex_);
+  conexao->encerrarAposResposta = true;
+}
+
+void PrazosDeLeitura::RespostaEnviada(const SSL* ssl) {
+  Conexao* conexao = DaConexao(ssl);
+  if (!conexao) return;
+  std::lock_guard<std::mutex> trava(mutex_);
+  if (!conexao->encerrarAposResposta) {
+    conexao->prazo = Relogio::now() + prazo_;
+  } else if (!conexao->encerrada) {
+    // The answer is already with the system: it still reaches the client, then the end.
+    ::shutdown(conexao->socket, SHUT_RDWR);
+    conexao->encerrada = true;
+  }
 }
 
 void PrazosDeLeitura::Vigiar() {

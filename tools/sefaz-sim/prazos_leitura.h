@@ -24,9 +24,15 @@ class PrazosDeLeitura {
   void Instalar(SSL_CTX& ctx);
   // The client has sent what it owed so far (the headers, or the response went out): a new
   // deadline for the next part.
-  void Renovar(SSL* ssl);
+  void Renovar(const SSL* ssl);
   // The whole request is in: the server works, the client owes nothing.
-  void Suspender(SSL* ssl);
+  void Suspender(const SSL* ssl);
+  // The connection ends once the answer being prepared has gone out (what the client still
+  // sends is never read).
+  void EncerrarAposResposta(const SSL* ssl);
+  // An answer went out: the connection ends when so marked, else the next request on it gets a
+  // new deadline.
+  void RespostaEnviada(const SSL* ssl);
 
   // Called when a connection's SSL object is freed: its record goes.
   static void Esquecer(void* conexao);
@@ -34,7 +40,7 @@ class PrazosDeLeitura {
  private:
   struct Conexao;
   static void AoMudarEstado(const SSL* ssl, int onde, int valor);
-  Conexao* DaConexao(SSL* ssl) const;
+  Conexao* DaConexao(const SSL* ssl) const;
   void Vigiar();
 
   const std::chrono::milliseconds prazo_;

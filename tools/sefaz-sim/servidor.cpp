@@ -97,8 +97,7 @@ struct ServidorSimulado::Implementacao {
                     : recusa == 411 ? std::string("Informe o tamanho do corpo (Content-Length)")
                                     : std::string("Content-Length inválido"),
                     "text/plain; charset=utf-8");
-    // What the client still sends is never read: the connection ends after this answer.
-    if (req.ssl) ::shutdown(SSL_get_fd(req.ssl), SHUT_RD);
+    prazos.EncerrarAposResposta(req.ssl);
     return httplib::Server::HandlerResponse::Handled;
   }
 
@@ -160,12 +159,13 @@ int ServidorSimulado::Abrir() {
     return i.AntesDoCorpo(req, res);
   });
   // The answer went out: the next request on the connection has its own deadline.
-  i.servidor->set_logger(
-      [&i](const httplib::Request& req, const httplib::Response&) { i.prazos.Renovar(req.ssl); });
+  i.servidor->set_logger([&i](const httplib::Request& req, const httplib::Response&) {
+    i.prazos.RespostaEnviada(req.ssl);
+  });
   i.servidor->Post(
       ".*", [&i](const httplib::Request& req, httplib::Response& res) { i.Atender(req, res); });
   i.servidor->set_exception_handler(
-      [&i](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+      [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
         std::string motivo = "Erro interno";
         try {
           std::rethrow_exception(ep);
