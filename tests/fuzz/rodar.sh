@@ -23,8 +23,8 @@ rodar() {
     echo "$nome: finding, see $build/fuzz-$nome.log" >&2
     return 1
   fi
-  echo "$nome: $(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/fuzz-$nome.log" |
-    grep -o '[0-9]*$' || echo '?') inputs in ${segundos}s, no finding"
+  echo "$nome: $(grep -o 'Done [0-9]* runs' "$build/fuzz-$nome.log" | grep -o '[0-9]*' ||
+    echo '?') inputs in ${segundos}s, no finding"
 }
 
 rodar txt_fuzz "$raiz/tests/fuzz/txt.dict" "$raiz/tests/fixtures/txt"
