@@ -30,6 +30,14 @@ TEventoWS& PrepararChamadaEvento(TExecucao& ex, std::unique_ptr<TEventoWS> chama
   return *atual;
 }
 
+std::string ResultadoDoEvento(const TEventoWS& chamada) {
+  const TEventoRetorno& r = *chamada.EventoRetorno;
+  const std::string retorno = MontarRetorno(std::to_string(r.cStat), r.xMotivo);
+  if (chamada.Divergencia.empty()) return retorno;
+  return "ERR-Retorno do evento nao confere com o pedido: " + chamada.Divergencia + " (" + retorno +
+         ")";
+}
+
 void DirecionarAoAutorizadorDaChave(TExecucao& ex, const std::string& chave) {
   const std::string uf = SiglaDaUF(TextoParaInteiroDef(Utf8Esquerda(chave, 2), 0));
   if (!uf.empty()) ex.componente->Configuracoes.WebServices.SetUF(uf);
@@ -44,8 +52,7 @@ TEventoWS& EnviarEvento(TExecucao& ex, std::unique_ptr<TEvento> evento, std::str
       ex, std::make_unique<TEventoWS>(*ex.componente, chave, sequencia, std::move(evento)));
   try {
     registrado = chamada.Processar();
-    resultado =
-        MontarRetorno(std::to_string(chamada.EventoRetorno->cStat), chamada.EventoRetorno->xMotivo);
+    resultado = ResultadoDoEvento(chamada);
   } catch (const std::exception& e) {
     resultado = std::string("ERR-") + e.what();
   }

@@ -19,13 +19,18 @@ std::unique_ptr<TEvento> NovoEvento(TExecucao& ex);
 // services' current event call. Raises when signing or saving fails.
 TEventoWS& PrepararChamadaEvento(TExecucao& ex, std::unique_ptr<TEventoWS> chamada);
 
+// The outcome of an event call for the result line: the answer's status and reason, or, when
+// the answer is about another key, event type or sequence than the one sent, "ERR-" with the
+// mismatch followed by the answer's status and reason in brackets.
+std::string ResultadoDoEvento(const TEventoWS& chamada);
+
 // Points the web services at the authority of the CT-e's state (the key's first two digits),
 // where every event about it goes; a key of no known state leaves the configured one.
 void DirecionarAoAutorizadorDaChave(TExecucao& ex, const std::string& chave);
 
-// Signs, saves and sends the event as the current event call; `resultado` is the answer's
-// status and reason, or "ERR-" and the failure of the exchange; `registrado` is the call's
-// verdict that the authority registered this event. Signing and saving errors raise.
+// Signs, saves and sends the event as the current event call; `resultado` is
+// ResultadoDoEvento, or "ERR-" and the failure of the exchange; `registrado` is the call's
+// verdict that the authority registered this event (this key, type and sequence). Signing and saving errors raise.
 TEventoWS& EnviarEvento(TExecucao& ex, std::unique_ptr<TEvento> evento, std::string& resultado,
                         bool& registrado);
 

@@ -92,10 +92,10 @@ void ConcluirCancelamento(TExecucao& ex, const TPedidoCancelamento& p, TEventoWS
   }
   // When the CT-e was already cancelled, this attempt's event was refused: the processed
   // event is the registered one that the situation answer carries, never the refused attempt.
-  const std::string proc =
-      jaCancelado
-          ? ProcEventoDaSituacao(ex.componente->WebServices->Consulta->RetWS(), kTipoCancelamento)
-          : chamada.MontarProcEvento(chamada.XmlEvento, chamada.RetWS());
+  const std::string proc = jaCancelado
+                               ? ProcEventoDaSituacao(ex.componente->WebServices->Consulta->RetWS(),
+                                                      kTipoCancelamento, p.chave)
+                               : chamada.MontarProcEvento(chamada.XmlEvento, chamada.RetWS());
   if (!proc.empty()) {
     if (!chamada.Evento->PastaXML().empty())
       ForcarPastaDaChave(chamada.Evento->PastaXML(), "PathSalvarXML");
@@ -143,6 +143,11 @@ void RegistrarCancelamento(TExecucao& ex, const TPedidoCancelamento& p, std::str
       consulta.chCTe = p.chave;
       TEventoRetorno& retorno = *chamada.EventoRetorno;
       resultado = MontarRetorno(std::to_string(retorno.cStat), retorno.xMotivo);
+      // An answer about another key, type or sequence registers nothing here: it is reported.
+      if (!chamada.Divergencia.empty()) {
+        resultado = ResultadoDoEvento(chamada);
+        return;
+      }
       if (retorno.cStat == kDuplicidadeEvento && tentativa < kMaximoTentativas) continue;
 
       bool jaCancelado = false;

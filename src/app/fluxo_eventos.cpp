@@ -17,7 +17,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kRegistrado = 135;
 constexpr std::size_t kTamanhoChave = 44;
 
 void EnviarCartaCorrecao(TExecucao& ex, const std::string& chave, const std::string& arquivo,
@@ -76,13 +75,14 @@ void ExecutarEmitirCC(TExecucao& ex) {
       mensagem = "ERR-O arquivo da Carta de Correcao nao existe ou esta indisponivel: " + dados;
     } else {
       EnviarCartaCorrecao(ex, chave, dados, mensagem, sequencia);
-      const TEventoRetorno& retorno = *ex.componente->WebServices->EnvEvento->EventoRetorno;
+      const TEventoWS& chamada = *ex.componente->WebServices->EnvEvento;
+      const TEventoRetorno& retorno = *chamada.EventoRetorno;
       try {
-        if (retorno.cStat == kRegistrado) {
+        if (chamada.Registrado()) {
           protocolo = std::to_string(retorno.nProt);
-          linha.Anotar(
-              TResultado::FalhaEmail(GerarDACCe(ex, ex.ArquivoSaida, dados, ex.Argumento(5),
-                                                retorno.NomeArqXML, ex.EmailsComando, false)));
+          linha.Anotar(TResultado::FalhaEmail(GerarDACCe(ex, ex.ArquivoSaida, dados,
+                                                         ex.Argumento(5), retorno.NomeArqXML,
+                                                         ex.EmailsComando, false, sequencia)));
         }
       } catch (...) {
         // The letter is registered; a failed print only leaves the protocol out of the line.

@@ -10,9 +10,12 @@
 #include "platform/data_hora.h"
 #include "platform/erro.h"
 #include "platform/formatacao.h"
+#include "platform/formato.h"
 #include "platform/texto.h"
 #include "printing/arquivos_pdf.h"
 #include "webservices/comprovante_entrega.h"
+#include "webservices/conferencia_retorno.h"
+#include "webservices/namespaces_fiscais.h"
 #include "webservices/proc_cte.h"
 
 namespace zv {
@@ -21,6 +24,7 @@ namespace {
 
 constexpr int kAutorizado = 100;
 constexpr int kCancelado = 135;
+constexpr int kEventoRegistrado = 135;
 
 std::string ValidadeCertificadoISO(const TExecucao& ex) {
   try {
@@ -50,9 +54,35 @@ std::string CTeAssinadoDoArquivo(const std::string& caminho) {
   return cte.find("<Signature") == std::string::npos ? "" : cte;
 }
 
+// What a protocol of the CT-e of this file must match: its key, the DigestValue of its own
+// signature and its own environment.
+TProtocoloEsperado EsperadoDoArquivo(const Conhecimento& documento, const std::string& assinado) {
+  return {documento.Chave(), DigestValueDoCTe(assinado), EnumParaCodigo(documento.CTe.Ide.tpAmb)};
+}
+
+// The protocol the file itself carries (a processed CT-e's protCTe), when it is the protocol of
+// the file's own signed CT-e; not present otherwise.
+TInfProt ProtocoloDoArquivo(const std::string& caminho, const Conhecimento& documento) {
+  std::string texto;
+  if (!TentarLerArquivo(caminho, texto)) return {};
+  texto = TextoExternoParaUtf8(texto);
+  TRespostaXml arquivo(kNamespaceCTe);
+  if (!arquivo.Abrir(texto)) return {};
+  const TInfProt protocolo = LerInfProt(arquivo);
+  if (!ConferirProtocolo(protocolo, EsperadoDoArquivo(documento, texto)).Aceita()) return {};
+  return protocolo;
+}
+
+// The signed CT-e of the document: as loaded, else as the file holds it.
+std::string AssinadoDoDocumento(const Conhecimento& documento, const std::string& caminhoXML) {
+  return !documento.CTe.XMLAssinado.empty() ? documento.CTe.XMLAssinado
+                                            : CTeAssinadoDoArquivo(caminhoXML);
+}
+
 // Keeps the authorised file of a CT-e of this issuer that the XML folder lacks, built from the
-// situation answer. A file without a signed CT-e, or an answer without a protocol, would give a
-// processed file that is not one: nothing is written then.
+// situation answer's protocol when that protocol is the document's own. A file without a signed
+// CT-e, or an answer without such a protocol, would give a processed file that is not one:
+// nothing is written then.
 void GravarAutorizadoSeFaltar(TExecucao& ex, const Conhecimento& documento,
                               const std::string& caminhoXML) {
   TZevuCTe& cte = *ex.componente;
@@ -63,16 +93,20 @@ void GravarAutorizadoSeFaltar(TExecucao& ex, const Conhecimento& documento,
   TCTeRecepcao& recepcao = *ws.Recepcao;
   if (!recepcao.RetEnvCTe)
     recepcao.ResultadoDaConsulta(ws.Consulta->RetConsSitCTe ? ws.Consulta.get() : nullptr);
-  const std::string assinado = !documento.CTe.XMLAssinado.empty()
-                                   ? documento.CTe.XMLAssinado
-                                   : CTeAssinadoDoArquivo(caminhoXML);
-  if (assinado.empty() || recepcao.RetEnvCTe->Leitor.ExtrairGrupo(1, "infProt").empty()) return;
-  GravarProcessado(documento.Id(), assinado, *recepcao.RetEnvCTe, geral.PathSalvarXML);
+  const std::string assinado = AssinadoDoDocumento(documento, caminhoXML);
+  const TInfProt& protocolo = recepcao.RetEnvCTe->infProt;
+  if (assinado.empty() ||
+      !ConferirProtocolo(protocolo, EsperadoDoArquivo(documento, assinado)).Aceita())
+    return;
+  const int ambiente = TextoParaInteiroDef(EnumParaCodigo(documento.CTe.Ide.tpAmb), 0);
+  GravarProcessado(documento.Id(), assinado, protocolo, ambiente, geral.PathSalvarXML);
 }
 
 // Asks the authority for the situation of the document and takes from the answer whether it is
-// authorised, its protocol and, when it was cancelled, the cancellation's protocol.
-void ConsultarSituacao(TExecucao& ex, Conhecimento& documento) {
+// authorised, its protocol and, when it was cancelled, the cancellation's protocol. The
+// authority's protocol counts only when it is the document's own; when the authority returns no
+// protocol at all, the file's own protocol is printed, again only when it is the document's.
+void ConsultarSituacao(TExecucao& ex, Conhecimento& documento, const std::string& caminhoXML) {
   TWebServices& ws = *ex.componente->WebServices;
   TCTeConsulta& consulta = *ws.Consulta;
   consulta.chCTe = documento.CTe.infCTe.ID;
@@ -82,8 +116,21 @@ void ConsultarSituacao(TExecucao& ex, Conhecimento& documento) {
     retorno.RetConsReciCTe = std::make_unique<TRetConsReciCTe>();
     retorno.RetConsReciCTe->ProtCTe.emplace_back().nProt = consulta.Protocolo;
   }
-  documento.SetConfirmada(consulta.cStat == kAutorizado || consulta.cStat == kCancelado);
-  retorno.Protocolo = consulta.Protocolo;
+  const TInfProt situacao = consulta.RetConsSitCTe ? consulta.RetConsSitCTe->infProt : TInfProt{};
+  bool confirmada = false;
+  std::string protocolo;
+  if (situacao.presente) {
+    const std::string assinado = AssinadoDoDocumento(documento, caminhoXML);
+    if (ConferirProtocolo(situacao, EsperadoDoArquivo(documento, assinado)).Aceita()) {
+      protocolo = situacao.nProt;
+      confirmada = consulta.cStat == kAutorizado || consulta.cStat == kCancelado;
+    }
+  } else {
+    protocolo = ProtocoloDoArquivo(caminhoXML, documento).nProt;
+    confirmada = !protocolo.empty();
+  }
+  documento.SetConfirmada(confirmada);
+  retorno.Protocolo = protocolo;
   if (consulta.cStat == kCancelado)
     ex.Relatorio().ProtocoloCancelamento = retorno.ProtocoloCancelamento;
   const TComprovanteEntrega entrega = ComprovanteEntregaDaSituacao(consulta.RetWS());
@@ -115,6 +162,27 @@ Conhecimento& CarregarCTe(TZevuCTe& cte, const std::string& caminho) {
   return documento;
 }
 
+// A DACCe prints the protocol of the answer it is given: that answer must register a correction
+// letter for this very CT-e (and sequence, when known), or another event's protocol would be
+// printed as this letter's.
+void ConferirRetornoCartaCorrecao(const TEventoRetorno& retorno, const std::string& arquivo,
+                                  const std::string& chave, int sequencia) {
+  std::string motivo;
+  if (retorno.cStat != kEventoRegistrado)
+    motivo = "o retorno nao registra um evento (" +
+             (retorno.cStat == 0 ? std::string("sem cStat")
+                                 : "cStat " + std::to_string(retorno.cStat) +
+                                       (retorno.xMotivo.empty() ? "" : "-" + retorno.xMotivo)) +
+             ")";
+  else
+    motivo = ConferirRetornoEvento(retorno, chave, kEventoCartaCorrecao,
+                                   sequencia > 0 ? sequencia : retorno.nSeqEvento);
+  if (!motivo.empty())
+    throw Erro("O arquivo DIST_CC.XML \"" + arquivo +
+               "\" nao e o retorno de uma Carta de Correcao registrada para o CT-e " + chave +
+               ": " + motivo);
+}
+
 void ExigirArquivo(const std::string& caminho, const std::string& nome) {
   if (caminho.empty()) throw Erro("ERR: Obrigatorio informar o arquivo " + nome);
 }
@@ -136,10 +204,10 @@ void ImprimirDACTeDoXML(TExecucao& ex, const std::string& caminhoXML,
     TCteRetRecepcao& retorno = *cte.WebServices->RetRecepcao;
     if (!protocoloCancelamento.empty()) {
       documento.SetConfirmada(true);
-      retorno.Protocolo = documento.CTe.infProt.nProt;
+      retorno.Protocolo = ProtocoloDoArquivo(caminhoXML, documento).nProt;
       relatorio.ProtocoloCancelamento = protocoloCancelamento;
     } else {
-      ConsultarSituacao(ex, documento);
+      ConsultarSituacao(ex, documento, caminhoXML);
     }
     relatorio.Documento = &documento.CTe;
     GravarAutorizadoSeFaltar(ex, documento, caminhoXML);
@@ -154,7 +222,7 @@ void ImprimirDACTeDoXML(TExecucao& ex, const std::string& caminhoXML,
 std::string GerarDACCe(TExecucao& ex, const std::string& arquivoSaida,
                        const std::string& arquivoDados, const std::string& arquivoCTe,
                        const std::string& arquivoRetorno, const std::string& destinatarios,
-                       bool gravarResultado) {
+                       bool gravarResultado, int sequencia) {
   ExigirArquivo(arquivoDados, "DADOS_CC.XML");
   ExigirArquivo(arquivoCTe, "CTE.XML");
   ExigirArquivo(arquivoRetorno, "DIST_CC.XML");
@@ -171,8 +239,10 @@ std::string GerarDACCe(TExecucao& ex, const std::string& arquivoSaida,
   dacce.Correcao = std::make_unique<TDetEventoCartaCorrecao>(arquivoDados);
 
   TZevuCTe& cte = *ex.componente;
-  relatorio.DocumentoDACCe = &CarregarCTe(cte, arquivoCTe).CTe;
+  Conhecimento& documento = CarregarCTe(cte, arquivoCTe);
+  relatorio.DocumentoDACCe = &documento.CTe;
   dacce.LerRetorno();
+  ConferirRetornoCartaCorrecao(dacce.EventoRetorno, arquivoRetorno, documento.Chave(), sequencia);
 
   const TGeralConf& geral = cte.Configuracoes.Geral;
   relatorio.ExecutarDACCe(ex.RavDACCE, geral.PathSalvarPDF, ex.LogoMarca);

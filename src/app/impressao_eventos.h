@@ -16,10 +16,12 @@ void ImprimirDACTeDoXML(TExecucao& ex, const std::string& caminhoXML,
 // answer file, opens it when configured and mails it to `destinatarios`; writes the
 // "GERARDACCE" result line to `arquivoSaida` only with `gravarResultado` (a failed mail then
 // follows its text). Returns the mail's failure, empty when it went out or was not due. Errors
-// raise.
+// raise. The answer must register a correction letter for the CT-e of the file (and, when
+// `sequencia` is above 0, with that sequence number): another answer is refused before anything
+// is printed.
 std::string GerarDACCe(TExecucao& ex, const std::string& arquivoSaida,
                        const std::string& arquivoDados, const std::string& arquivoCTe,
                        const std::string& arquivoRetorno, const std::string& destinatarios,
-                       bool gravarResultado);
+                       bool gravarResultado, int sequencia = 0);
 
 }  // namespace zv

@@ -22,18 +22,15 @@ bool TZevuCTe::Enviar(int lote) {
     Configuracoes.Geral.SalvarArquivo(item.Chave() + "-ass.xml", item.CTe.XMLAssinado);
   }
   const bool enviado = WebServices->Enviar(lote);
-  TCTeRecepcao& recepcao = *WebServices->Recepcao;
-  TCteRetRecepcao& retorno = *WebServices->RetRecepcao;
+  const TCTeRecepcao& recepcao = *WebServices->Recepcao;
   for (int i = 0; i < Conhecimentos.Count(); ++i) {
     Conhecimento& item = Conhecimentos.Items(i);
     if (!item.Confirmada()) continue;
-    if (!recepcao.RetEnvCTe) recepcao.ResultadoDaConsulta(nullptr);
-    // A duplicate's protocol comes from the situation answer, not from the reception's.
-    if (recepcao.RetEnvCTe->cStat == 204 && retorno.RetConsReciCTe)
-      recepcao.RetEnvCTe->Leitor.Arquivo = retorno.RetConsReciCTe->Leitor.Arquivo;
-    // An authorised CT-e whose processed file is not on disk would be lost to the carrier.
-    if (!GravarProcessado(item.Id(), item.CTe.XMLAssinado, *recepcao.RetEnvCTe,
-                          Configuracoes.Geral.PathSalvarXML))
+    // The protocol the send accepted for this document (the reception's or, for a duplicate,
+    // the situation query's); an authorised CT-e whose processed file is not on disk would be
+    // lost to the carrier.
+    if (!GravarProcessado(item.Id(), item.CTe.XMLAssinado, recepcao.ProtocoloAutorizacao,
+                          configuracoesWS_.AmbienteCodigo(), Configuracoes.Geral.PathSalvarXML))
       throw Erro("Erro ao salvar o CT-e autorizado " + item.Chave() + " em " +
                  Configuracoes.Geral.PathSalvarXML);
   }

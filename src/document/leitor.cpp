@@ -80,6 +80,10 @@ std::string TextoDoNo(const xmlNode* no) {
 
 }  // namespace
 
+TValorCampo ConverterCampo(TTipoCampo tipo, const std::string& conteudo) {
+  return Converter(tipo, conteudo);
+}
+
 void TLeitor::LiberarDocumento::operator()(xmlDoc* d) const {
   xmlFreeDoc(d);
 }

@@ -15,6 +15,10 @@ namespace zv {
 
 using TNoXml = xmlNode*;
 
+// The text of an element converted by kind as LerCampo converts it (text: entities decoded and
+// trimmed; numbers and dates: a malformed value raises zv::ErroConversao).
+TValorCampo ConverterCampo(TTipoCampo tipo, const std::string& conteudo);
+
 class TLeitor {
  public:
   TLeitor();

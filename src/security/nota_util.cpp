@@ -72,7 +72,12 @@ std::string ConverterTextoXml(std::string_view texto, bool codificar) {
   if (codificar) return EscaparXml(TextoExternoParaUtf8(texto));
   // The entities are ASCII, so the UTF-8 test on the raw text decides for the result too.
   if (!Utf8Valido(texto)) return {};
-  std::string s = DecodificarEntidadesXml(texto);
+  return LetrasDasEntidades(DecodificarEntidadesXml(texto));
+}
+
+std::string LetrasDasEntidades(std::string_view texto) {
+  std::string s(texto);
+  if (s.find('&') == std::string::npos) return s;
   for (const auto& [entidade, letra] : kEntidadesAcentos)
     s = SubstituirTodos(std::move(s), entidade, letra);
   return s;

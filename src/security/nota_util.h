@@ -20,6 +20,9 @@ std::string EscolherPorAmbiente(bool producao, std::string_view valorProducao,
 // once; a text that is not valid UTF-8 decodes to "". codificar = true (requests): "&", "<",
 // ">", '"' and "'" escaped; a text that is not UTF-8 is taken as Windows-1252.
 std::string ConverterTextoXml(std::string_view texto, bool codificar);
+// The Portuguese-letter entities an authority may send ("&ecirc;"), which XML does not define,
+// replaced by their letters; nothing else changes (no markup can come out of it).
+std::string LetrasDasEntidades(std::string_view texto);
 // The element `nome` with its tags (incluirTags) or its content; "" when it is not there. The
 // content mode expects a start tag without attributes; both fall back to the "ns1:" prefix.
 std::string ConteudoEntreTags(std::string_view texto, std::string_view nome, bool incluirTags);

@@ -44,6 +44,14 @@ DocumentoXml LerXml(std::string_view texto, bool semBrancos, std::string* erro) 
   return doc;
 }
 
+DocumentoXml LerXmlNaCodificacaoDeclarada(std::string_view texto, std::string* erro) {
+  ColetorErrosXml coletor;
+  DocumentoXml doc(xmlReadMemory(texto.data(), static_cast<int>(texto.size()), nullptr, nullptr,
+                                 kOpcoesLeitura));
+  if (!doc && erro) *erro = coletor.Texto();
+  return doc;
+}
+
 DocumentoXml LerArquivoXml(const std::string& caminho, bool semBrancos, std::string* erro) {
   ColetorErrosXml coletor;
   DocumentoXml doc(xmlReadFile(caminho.c_str(), nullptr,

@@ -43,6 +43,9 @@ class ColetorErrosXml {
 // without network access, entity substitution or DTD loading. Whitespace-only text is kept
 // unless `semBrancos`. Null on failure, with libxml2's reason in `erro` when given.
 DocumentoXml LerXml(std::string_view texto, bool semBrancos = false, std::string* erro = nullptr);
+// The same for bytes from outside that are not UTF-8: read in the encoding the text declares
+// (UTF-8 when it declares none), so a genuine ISO-8859-1 answer is readable.
+DocumentoXml LerXmlNaCodificacaoDeclarada(std::string_view texto, std::string* erro = nullptr);
 // The same for a file (its declared encoding is honoured).
 DocumentoXml LerArquivoXml(const std::string& caminho, bool semBrancos = false,
                            std::string* erro = nullptr);

@@ -2,13 +2,13 @@
 
 namespace zv {
 
-void TCamposRetorno::LerCamposRetorno(const TLeitor& leitor) {
+void TCamposRetorno::LerCamposRetorno(const TRespostaXml& resposta, TNoXml grupo) {
   bool ok;
-  tpAmb = CodigoParaTpcnTipoAmbiente(ok, leitor.LerCampo(tcTexto, "tpAmb").Texto());
-  verAplic = leitor.LerCampo(tcTexto, "verAplic").Texto();
-  cStat = leitor.LerCampo(tcInteiro, "cStat").Inteiro();
-  xMotivo = leitor.LerCampo(tcTexto, "xMotivo").Texto();
-  cUF = leitor.LerCampo(tcInteiro, "cUF").Inteiro();
+  tpAmb = CodigoParaTpcnTipoAmbiente(ok, resposta.Texto(grupo, "tpAmb"));
+  verAplic = resposta.Texto(grupo, "verAplic");
+  cStat = resposta.Campo(grupo, tcInteiro, "cStat").Inteiro();
+  xMotivo = resposta.Texto(grupo, "xMotivo");
+  cUF = resposta.Campo(grupo, tcInteiro, "cUF").Inteiro();
 }
 
 }  // namespace zv

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "document/conversao.h"
-#include "document/leitor.h"
+#include "webservices/resposta_xml.h"
 
 namespace zv {
 
@@ -15,8 +15,8 @@ struct TCamposRetorno {
   std::string xMotivo;
   int cUF = 0;
 
-  // Reads them from the reader's current group (absent fields read as empty or 0).
-  void LerCamposRetorno(const TLeitor& leitor);
+  // Reads them from the direct children of `grupo` (absent fields read as empty or 0).
+  void LerCamposRetorno(const TRespostaXml& resposta, TNoXml grupo);
 };
 
 }  // namespace zv

@@ -1,5 +1,6 @@
 #include "webservices/cte_consulta.h"
 
+#include "webservices/conferencia_retorno.h"
 #include "webservices/cons_sit_cte.h"
 #include "webservices/cte_ret_recepcao.h"
 #include "webservices/envelope_soap.h"
@@ -47,6 +48,7 @@ std::string TCTeConsulta::NomeArquivoResposta() {
 void TCTeConsulta::LerResposta() {
   RetConsSitCTe = std::make_unique<TRetConsSitCTe>();
   RetConsSitCTe->Leitor.Arquivo = FRetWS;
+  RetConsSitCTe->chCTe = ChaveDoId(chCTe);
   RetConsSitCTe->InterpretarXml();
   static_cast<TCamposRetorno&>(*this) = *RetConsSitCTe;
   tpEvento = RetConsSitCTe->tpEvento;

@@ -53,6 +53,7 @@ void TCTeRecepcao::LerResposta() {
 }
 
 bool TCTeRecepcao::Processar() {
+  ProtocoloAutorizacao = {};
   TWebServicesBase::Processar();
   Executar();
   return cStat == 100;
@@ -62,8 +63,8 @@ void TCTeRecepcao::ResultadoDaConsulta(const TCTeConsulta* consulta) {
   RetEnvCTe = std::make_unique<TretEnvCTe>();
   if (!consulta) return;
   RetEnvCTe->Leitor.Arquivo = consulta->RetWS();
-  RetEnvCTe->Leitor.Arquivo = RetEnvCTe->Leitor.ExtrairGrupo(1, "protCTe");
   static_cast<TCamposRetorno&>(*RetEnvCTe) = *consulta;
+  if (consulta->RetConsSitCTe) RetEnvCTe->infProt = consulta->RetConsSitCTe->infProt;
   RetEnvCTe->nProt = consulta->Protocolo;
 }
 

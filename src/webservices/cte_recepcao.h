@@ -31,6 +31,9 @@ class TCTeRecepcao : public TWebServicesBase, public TCamposRetorno {
   TDateTime dhRecbto = 0;
   int TMed = 0;
   std::unique_ptr<TretEnvCTe> RetEnvCTe;
+  // The protocol accepted for the document sent (TWebServices::Enviar), from the reception or
+  // from the situation query of a duplicate; not present until one was accepted.
+  TInfProt ProtocoloAutorizacao;
 
  protected:
   const TServicoSoap* Servico() const override;

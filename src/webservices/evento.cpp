@@ -154,36 +154,32 @@ std::string TEvento::GerarXmlEvento() const {
   return LimparXmlEvento(Serializar(doc.get(), raiz));
 }
 
-std::string TEvento::NomeArquivoEvento() const {
-  std::string sufixo;
-  switch (InfEvento.tpEvento) {
+std::string SufixoDoEvento(int tpEvento) {
+  switch (tpEvento) {
     case kEventoCartaCorrecao:
-      sufixo = "-CC";
-      break;
+      return "-CC";
     case kEventoCancelamento:
-      sufixo = "-Can";
-      break;
+      return "-Can";
     case kEventoDesacordo:
-      sufixo = "-desacordo";
-      break;
+      return "-desacordo";
     case kEventoCancDesacordo:
-      sufixo = "-canc-desacordo";
-      break;
+      return "-canc-desacordo";
     case kEventoComprovanteEntrega:
-      sufixo = "-entrega";
-      break;
+      return "-entrega";
     case kEventoCancComprovanteEntrega:
-      sufixo = "-canc-entrega";
-      break;
+      return "-canc-entrega";
     case kEventoInsucessoEntrega:
-      sufixo = "-insucesso";
-      break;
+      return "-insucesso";
     case kEventoCancInsucessoEntrega:
-      sufixo = "-canc-insucesso";
-      break;
+      return "-canc-insucesso";
     default:
       return {};
   }
+}
+
+std::string TEvento::NomeArquivoEvento() const {
+  const std::string sufixo = SufixoDoEvento(InfEvento.tpEvento);
+  if (sufixo.empty()) return {};
   return ParteDeNomeArquivo(InfEvento.chCTe, "A chave") + "-" +
          std::to_string(InfEvento.nSeqEvento) + sufixo + ".xml";
 }

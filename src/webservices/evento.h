@@ -38,6 +38,10 @@ class TInfEvento {
   std::string IdDoEvento() const;
 };
 
+// What names the files of an event type: "-CC", "-Can", "-desacordo"; empty for types without
+// files of their own.
+std::string SufixoDoEvento(int tpEvento);
+
 class TEvento {
  public:
   explicit TEvento(CertificadoPtr certificado);

@@ -1,5 +1,7 @@
 #include "webservices/evento_retorno.h"
 
+#include "webservices/namespaces_fiscais.h"
+
 namespace zv {
 
 namespace {
@@ -9,28 +11,30 @@ bool EventoRegistrado(int cStat) {
 }  // namespace
 
 bool TEventoRetorno::InterpretarXml() {
-  Leitor.Grupo = Leitor.Arquivo;
-  if (Leitor.ExtrairGrupo(1, "retEventoCTe").empty()) return false;
-  versao = Leitor.LerAtributo("versao");
-  if (Leitor.ExtrairGrupo(2, "infEvento").empty()) {
-    Leitor.ExtrairGrupo(1, "retEventoCTe");
+  TRespostaXml resposta(kNamespaceCTe);
+  if (!resposta.Abrir(Leitor.Arquivo)) return false;
+  const TNoXml ret = resposta.Grupo("retEventoCTe");
+  if (!ret) return false;
+  versao = TRespostaXml::AtributoDe(ret, "versao");
+  const TNoXml inf = resposta.Filho(ret, "infEvento");
+  if (!inf) {
     TProtRetEventoCollectionItem item;
-    item.cStat = Leitor.LerCampo(tcInteiro, "cStat").Inteiro();
-    item.xMotivo = Leitor.LerCampo(tcTexto, "xMotivo").Texto();
+    item.cStat = resposta.Campo(ret, tcInteiro, "cStat").Inteiro();
+    item.xMotivo = resposta.Texto(ret, "xMotivo");
     RetEvento.push_back(std::move(item));
     return true;
   }
-  Id = Leitor.LerCampo(tcInteiro64, "Id").Inteiro64();
-  LerCamposRetorno(Leitor);
-  cOrgao = Leitor.LerCampo(tcInteiro, "cOrgao").Inteiro();
+  Id = resposta.Campo(inf, tcInteiro64, "Id").Inteiro64();
+  LerCamposRetorno(resposta, inf);
+  cOrgao = resposta.Campo(inf, tcInteiro, "cOrgao").Inteiro();
   if (EventoRegistrado(cStat)) {
-    chCTe = Leitor.LerCampo(tcTexto, "chCTe").Texto();
-    tpEvento = Leitor.LerCampo(tcTexto, "tpEvento").Texto();
-    xEvento = Leitor.LerCampo(tcTexto, "xEvento").Texto();
-    nSeqEvento = Leitor.LerCampo(tcInteiro, "nSeqEvento").Inteiro();
-    dhRegEvento = Leitor.LerCampo(tcDataHora, "dhRegEvento").DataHora();
-    nProt = Leitor.LerCampo(tcInteiro64, "nProt").Inteiro64();
-    Signature = Leitor.ExtrairGrupo(3, "Signature");
+    chCTe = resposta.Texto(inf, "chCTe");
+    tpEvento = resposta.Texto(inf, "tpEvento");
+    xEvento = resposta.Texto(inf, "xEvento");
+    nSeqEvento = resposta.Campo(inf, tcInteiro, "nSeqEvento").Inteiro();
+    dhRegEvento = resposta.Campo(inf, tcDataHora, "dhRegEvento").DataHora();
+    nProt = resposta.Campo(inf, tcInteiro64, "nProt").Inteiro64();
+    Signature = TRespostaXml::ElementoComoDocumento(Leitor.Arquivo, "Signature");
   }
   return true;
 }

@@ -2,9 +2,11 @@
 
 #include "platform/formatacao.h"
 #include "platform/texto.h"
+#include "webservices/conferencia_retorno.h"
 #include "webservices/envelope_soap.h"
 #include "webservices/namespaces_fiscais.h"
 #include "webservices/parte_de_nome.h"
+#include "webservices/resposta_xml.h"
 
 namespace zv {
 
@@ -22,7 +24,6 @@ constexpr TServicoSoap kEvento = {
     .prefixoErro = "Erro ao executar WebService nfeRecepcaoEvento: ",
 };
 
-constexpr std::string_view kDeclaracaoISO = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
 constexpr int kRegistrado = 135;
 
 std::string SemDeclaracoes(std::string texto) {
@@ -33,16 +34,17 @@ std::string SemDeclaracoes(std::string texto) {
   return texto;
 }
 
-std::string MontarProc(const std::string& xmlAssinado, const std::string& resposta) {
-  TLeitor leitor;
-  leitor.Arquivo = xmlAssinado;
-  const std::string evento = leitor.ExtrairGrupo(1, "eventoCTe") + "</eventoCTe>";
-  leitor.Arquivo = resposta;
-  const std::string retorno =
-      SubstituirTodos(leitor.ExtrairGrupo(1, "infEvento") + "</infEvento>", kDeclaracaoUTF8, "");
+std::string MontarProc(const std::string& evento, const std::string& infEventoRetorno) {
   // Both carry the event layout's version: the processed event's schema accepts no other.
   return "<procEventoCTe xmlns=\"" + std::string(kNamespaceCTe) + "\" versao=\"4.00\">" + evento +
-         "<retEventoCTe versao=\"4.00\">" + retorno + "</retEventoCTe></procEventoCTe>";
+         "<retEventoCTe versao=\"4.00\">" + infEventoRetorno + "</retEventoCTe></procEventoCTe>";
+}
+
+// The signed event as this program wrote it.
+std::string EventoAssinado(const std::string& xmlAssinado) {
+  TLeitor leitor;
+  leitor.Arquivo = xmlAssinado;
+  return leitor.ExtrairGrupo(1, "eventoCTe") + "</eventoCTe>";
 }
 
 }  // namespace
@@ -60,27 +62,35 @@ void TEventoWS::MontarMensagem() {
 }
 
 void TEventoWS::LerResposta() {
-  // The answer is kept as the program holds it, in UTF-8: its file must say so.
-  if (ComecaCom(FRetWS, kDeclaracaoISO))
-    FRetWS = std::string(kDeclaracaoUTF8) + FRetWS.substr(kDeclaracaoISO.size());
   EventoRetorno = std::make_unique<TEventoRetorno>();
   EventoRetorno->Leitor.Arquivo = FRetWS;
   EventoRetorno->InterpretarXml();
   FMsg = EventoRetorno->xMotivo;
+  Divergencia =
+      Evento ? ConferirRetornoEvento(*EventoRetorno, chCTe, Evento->InfEvento.tpEvento, nSeqEvento)
+             : std::string();
+}
+
+bool TEventoWS::Registrado() const {
+  return EventoRetorno && EventoRetorno->cStat == kRegistrado && Divergencia.empty();
 }
 
 bool TEventoWS::Processar() {
   TWebServicesBase::Processar();
   Executar();
-  const bool registrado = EventoRetorno->cStat == kRegistrado;
+  const bool registrado = Registrado();
   SalvarResposta(registrado);
   return registrado;
 }
 
 void TEventoWS::SalvarResposta(bool registrado) {
   try {
-    const std::string nome = ParteDeNomeArquivo(chCTe, "A chave") + "-" +
-                             std::to_string(EventoRetorno->nSeqEvento) + "-eventoCTe.xml";
+    // Named after the request, not the answer, and by event type: one event's answer never
+    // takes the place of another's. The cancellation keeps the name its callers know.
+    const int tipo = Evento ? Evento->InfEvento.tpEvento : kEventoCancelamento;
+    const std::string nome =
+        ParteDeNomeArquivo(chCTe, "A chave") + "-" + std::to_string(nSeqEvento) +
+        (tipo == kEventoCancelamento ? "" : SufixoDoEvento(tipo)) + "-eventoCTe.xml";
     EventoRetorno->NomeArqXML = nome;
     if (registrado && FConfiguracoes.Salvar()) {
       FConfiguracoes.SalvarArquivoXml(nome, FRetWS);
@@ -96,19 +106,27 @@ void TEventoWS::SalvarResposta(bool registrado) {
 
 std::string TEventoWS::MontarProcEvento(const std::string& xmlAssinado,
                                         const std::string& resposta) const {
-  return MontarProc(xmlAssinado, resposta);
+  TRespostaXml retorno(kNamespaceCTe);
+  if (!retorno.Abrir(resposta)) return {};
+  const TNoXml inf = retorno.Filho(retorno.Grupo("retEventoCTe"), "infEvento");
+  if (!inf) return {};
+  return MontarProc(EventoAssinado(xmlAssinado), TRespostaXml::ComoDocumento(inf));
 }
 
-std::string ProcEventoDaSituacao(const std::string& respostaSituacao, std::string_view tpEvento) {
-  TLeitor leitor;
-  leitor.Arquivo = respostaSituacao;
+std::string ProcEventoDaSituacao(const std::string& respostaSituacao, std::string_view tpEvento,
+                                 std::string_view chave) {
+  TRespostaXml resposta(kNamespaceCTe);
+  if (!resposta.Abrir(respostaSituacao)) return {};
   for (int i = 1;; ++i) {
-    const std::string proc = leitor.ExtrairGrupo(1, "procEventoCTe", i);
-    if (proc.empty()) return {};
-    if (leitor.LerCampo(tcTexto, "tpEvento").Texto() != tpEvento) continue;
-    const std::string retorno = leitor.ExtrairGrupo(2, "retEventoCTe");
-    if (retorno.empty()) continue;
-    return MontarProc(proc, retorno);
+    const TNoXml proc = resposta.Grupo("procEventoCTe", nullptr, i);
+    if (!proc) return {};
+    const TNoXml evento = resposta.Filho(proc, "eventoCTe");
+    const TNoXml infEvento = resposta.Filho(evento, "infEvento");
+    const TNoXml retorno = resposta.Filho(resposta.Filho(proc, "retEventoCTe"), "infEvento");
+    if (!retorno || resposta.Texto(infEvento, "tpEvento") != tpEvento ||
+        resposta.Texto(retorno, "chCTe") != chave || resposta.Texto(infEvento, "chCTe") != chave)
+      continue;
+    return MontarProc(TRespostaXml::ComoDocumento(evento), TRespostaXml::ComoDocumento(retorno));
   }
 }
 

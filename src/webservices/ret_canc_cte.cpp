@@ -1,14 +1,19 @@
 #include "webservices/ret_canc_cte.h"
 
+#include "webservices/namespaces_fiscais.h"
+
 namespace zv {
 
 bool TRetCancCTe::InterpretarXml() {
-  if (Leitor.ExtrairGrupo(1, "infCanc").empty()) return false;
-  LerCamposRetorno(Leitor);
+  TRespostaXml resposta(kNamespaceCTe);
+  if (!resposta.Abrir(Leitor.Arquivo)) return false;
+  const TNoXml inf = resposta.Grupo("infCanc");
+  if (!inf) return false;
+  LerCamposRetorno(resposta, inf);
   if (cStat == 101) {
-    chCTe = Leitor.LerCampo(tcTexto, "chCTe").Texto();
-    dhRecbto = Leitor.LerCampo(tcDataHora, "dhRecbto").DataHora();
-    nProt = Leitor.LerCampo(tcTexto, "nProt").Texto();
+    chCTe = resposta.Texto(inf, "chCTe");
+    dhRecbto = resposta.Campo(inf, tcDataHora, "dhRecbto").DataHora();
+    nProt = resposta.Texto(inf, "nProt");
   }
   return true;
 }

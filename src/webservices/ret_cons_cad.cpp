@@ -1,27 +1,34 @@
 #include "webservices/ret_cons_cad.h"
 
+#include "webservices/namespaces_fiscais.h"
+
 namespace zv {
 
 bool TRetConsCad::InterpretarXml() {
   try {
     InfCad.clear();
-    Leitor.Grupo = Leitor.Arquivo;
-    if (Leitor.ExtrairGrupo(1, "infCons").empty()) return false;
-    LerCamposRetorno(Leitor);
-    UF = Leitor.LerCampo(tcTexto, "UF").Texto();
-    IE = Leitor.LerCampo(tcTexto, "IE").Texto();
-    CNPJ = Leitor.LerCampo(tcTexto, "CNPJ").Texto();
-    CPF = Leitor.LerCampo(tcTexto, "CPF").Texto();
-    dhCons = Leitor.LerCampo(tcDataHora, "dhCons").DataHora();
-    if (Leitor.ExtrairGrupo(2, "infCad").empty()) InfCad.emplace_back();
-    for (int i = 1; !Leitor.ExtrairGrupo(2, "infCad", i).empty(); ++i) {
+    // The registry is a service of the NF-e portal: its answer is in the NF-e namespace.
+    TRespostaXml resposta(kNamespaceNFe);
+    if (!resposta.Abrir(Leitor.Arquivo)) return false;
+    const TNoXml cons = resposta.Grupo("infCons");
+    if (!cons) return false;
+    LerCamposRetorno(resposta, cons);
+    UF = resposta.Texto(cons, "UF");
+    IE = resposta.Texto(cons, "IE");
+    CNPJ = resposta.Texto(cons, "CNPJ");
+    CPF = resposta.Texto(cons, "CPF");
+    dhCons = resposta.Campo(cons, tcDataHora, "dhCons").DataHora();
+    if (!resposta.Grupo("infCad", cons)) InfCad.emplace_back();
+    for (int i = 1;; ++i) {
+      const TNoXml cad = resposta.Grupo("infCad", cons, i);
+      if (!cad) break;
       TInfCadCollectionItem& item = InfCad.emplace_back();
-      item.IE = Leitor.LerCampo(tcTexto, "IE").Texto();
-      item.CNPJ = Leitor.LerCampo(tcTexto, "CNPJ").Texto();
-      item.CPF = Leitor.LerCampo(tcTexto, "CPF").Texto();
-      item.UF = Leitor.LerCampo(tcTexto, "UF").Texto();
-      item.cSit = Leitor.LerCampo(tcInteiro, "cSit").Inteiro();
-      item.xNome = Leitor.LerCampo(tcTexto, "xNome").Texto();
+      item.IE = resposta.Texto(cad, "IE");
+      item.CNPJ = resposta.Texto(cad, "CNPJ");
+      item.CPF = resposta.Texto(cad, "CPF");
+      item.UF = resposta.Texto(cad, "UF");
+      item.cSit = resposta.Campo(cad, tcInteiro, "cSit").Inteiro();
+      item.xNome = resposta.Texto(cad, "xNome");
     }
     return true;
   } catch (...) {

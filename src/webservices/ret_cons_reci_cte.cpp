@@ -1,30 +1,36 @@
 #include "webservices/ret_cons_reci_cte.h"
 
+#include "webservices/inf_prot.h"
+#include "webservices/namespaces_fiscais.h"
+
 namespace zv {
 
 bool TRetConsReciCTe::InterpretarXml() {
   try {
     ProtCTe.clear();
-    Leitor.Grupo = Leitor.Arquivo;
-    if (Leitor.ExtrairGrupo(1, "retConsReciCTe").empty() &&
-        Leitor.ExtrairGrupo(1, "retConsSitCTe").empty())
-      return false;
-    Leitor.Grupo = Leitor.Arquivo;
-    versao = Leitor.LerAtributo("versao=");
-    LerCamposRetorno(Leitor);
-    nRec = Leitor.LerCampo(tcTexto, "nRec").Texto();
-    if (cStat != 104) {
+    TRespostaXml resposta(kNamespaceCTe);
+    if (!resposta.Abrir(Leitor.Arquivo)) return false;
+    TNoXml raiz = resposta.Grupo("retConsReciCTe");
+    if (!raiz) raiz = resposta.Grupo("retConsSitCTe");
+    if (!raiz) return false;
+    versao = TRespostaXml::AtributoDe(raiz, "versao");
+    LerCamposRetorno(resposta, raiz);
+    nRec = resposta.Texto(raiz, "nRec");
+    if (cStat != 104 || !resposta.Grupo("protCTe", raiz)) {
       ProtCTe.emplace_back();
-      return true;
+      if (cStat != 104) return true;
     }
-    if (Leitor.ExtrairGrupo(1, "infProt").empty()) ProtCTe.emplace_back();
-    for (int i = 1; !Leitor.ExtrairGrupo(1, "infProt", i).empty(); ++i) {
+    for (int i = 1;; ++i) {
+      const TNoXml prot = resposta.Grupo("protCTe", raiz, i);
+      if (!prot) break;
+      const TInfProt inf = LerInfProt(resposta, prot);
+      if (!inf.presente) continue;
       TProtCTeCollectionItem& p = ProtCTe.emplace_back();
-      p.LerCamposRetorno(Leitor);
-      p.chCTe = Leitor.LerCampo(tcTexto, "chCTe").Texto();
-      p.dhRecbto = Leitor.LerCampo(tcDataHora, "dhRecbto").DataHora();
-      p.nProt = Leitor.LerCampo(tcTexto, "nProt").Texto();
-      p.digVal = Leitor.LerCampo(tcTexto, "digVal").Texto();
+      p.LerCamposRetorno(resposta, resposta.Filho(prot, "infProt"));
+      p.chCTe = inf.chCTe;
+      p.dhRecbto = ConverterCampo(tcDataHora, inf.dhRecbto).DataHora();
+      p.nProt = inf.nProt;
+      p.digVal = inf.digVal;
     }
     return true;
   } catch (...) {

@@ -1,5 +1,7 @@
 #include "webservices/ret_cons_sit_cte.h"
 
+#include "webservices/namespaces_fiscais.h"
+
 namespace zv {
 
 namespace {
@@ -8,22 +10,33 @@ constexpr std::string_view kEventoCancelamento = "110111";
 
 bool TRetConsSitCTe::InterpretarXml() {
   try {
-    Leitor.Grupo = Leitor.Arquivo;
-    if (!Leitor.ExtrairGrupo(1, "protCTe").empty())
-      protCTe = Leitor.LerCampo(tcTexto, "nProt").Texto();
+    TRespostaXml resposta(kNamespaceCTe);
+    if (!resposta.Abrir(Leitor.Arquivo)) return false;
+    const TNoXml raiz = resposta.Grupo("retConsSitCTe");
+    if (!raiz) return false;
+    infProt = LerInfProt(resposta, raiz);
+    const TNoXml prot = resposta.Grupo("protCTe", raiz);
+    protCTe = infProt.nProt;
 
-    bool cancelamento = false;
-    for (int i = 1; !cancelamento && !Leitor.ExtrairGrupo(1, "procEventoCTe", i).empty(); ++i) {
-      if (Leitor.LerCampo(tcTexto, "tpEvento").Texto() != kEventoCancelamento) continue;
-      cancelamento = !Leitor.ExtrairGrupo(2, "retEventoCTe").empty();
+    // A cancellation event linked to the CT-e is what the answer reports; else its protocol;
+    // else the answer itself.
+    TNoXml atual = nullptr;
+    for (int i = 1; !atual; ++i) {
+      const TNoXml proc = resposta.Grupo("procEventoCTe", raiz, i);
+      if (!proc) break;
+      const TNoXml evento = resposta.Grupo("infEvento", resposta.Filho(proc, "eventoCTe"));
+      if (resposta.Texto(evento, "tpEvento") != kEventoCancelamento) continue;
+      const TNoXml retorno = resposta.Filho(resposta.Filho(proc, "retEventoCTe"), "infEvento");
+      // An event of another key says nothing about this CT-e.
+      if (!chCTe.empty() && resposta.Texto(retorno, "chCTe") != chCTe) continue;
+      atual = retorno;
     }
-    if (!cancelamento && Leitor.ExtrairGrupo(1, "protCTe").empty() &&
-        Leitor.ExtrairGrupo(1, "retConsSitCTe").empty())
-      return false;
+    if (!atual) atual = prot ? resposta.Filho(prot, "infProt") : nullptr;
+    if (!atual) atual = raiz;
 
-    LerCamposRetorno(Leitor);
-    retCancCTe = Leitor.LerCampo(tcTexto, "nProt").Texto();
-    tpEvento = Leitor.LerCampo(tcTexto, "tpEvento").Texto();
+    LerCamposRetorno(resposta, atual);
+    retCancCTe = resposta.Texto(atual, "nProt");
+    tpEvento = resposta.Texto(atual, "tpEvento");
     return true;
   } catch (...) {
     return false;

@@ -1,16 +1,20 @@
 #include "webservices/ret_cons_stat_serv.h"
 
+#include "webservices/namespaces_fiscais.h"
+
 namespace zv {
 
 bool TRetConsStatServ::InterpretarXml() {
   try {
-    Leitor.Grupo = Leitor.Arquivo;
-    if (Leitor.ExtrairGrupo(1, "retConsStatServCTe").empty()) return false;
-    LerCamposRetorno(Leitor);
-    dhRecbto = Leitor.LerCampo(tcDataHora, "dhRecbto").DataHora();
-    tMed = Leitor.LerCampo(tcInteiro, "tMed").Inteiro();
-    dhRetorno = Leitor.LerCampo(tcDataHora, "dhRetorno").DataHora();
-    xObs = Leitor.LerCampo(tcTexto, "xObs").Texto();
+    TRespostaXml resposta(kNamespaceCTe);
+    if (!resposta.Abrir(Leitor.Arquivo)) return false;
+    const TNoXml ret = resposta.Grupo("retConsStatServCTe");
+    if (!ret) return false;
+    LerCamposRetorno(resposta, ret);
+    dhRecbto = resposta.Campo(ret, tcDataHora, "dhRecbto").DataHora();
+    tMed = resposta.Campo(ret, tcInteiro, "tMed").Inteiro();
+    dhRetorno = resposta.Campo(ret, tcDataHora, "dhRetorno").DataHora();
+    xObs = resposta.Texto(ret, "xObs");
     return true;
   } catch (...) {
     return false;

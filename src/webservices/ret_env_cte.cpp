@@ -1,16 +1,22 @@
 #include "webservices/ret_env_cte.h"
 
+#include "webservices/namespaces_fiscais.h"
+
 namespace zv {
 
 bool TretEnvCTe::InterpretarXml() {
   try {
-    Leitor.Grupo = Leitor.Arquivo;
-    if (Leitor.ExtrairGrupo(1, "retCTe").empty()) return false;
-    LerCamposRetorno(Leitor);
-    nProt = Leitor.LerCampo(tcTexto, "nProt").Texto();
-    infRec.nRec = Leitor.LerCampo(tcTexto, "nRec").Texto();
-    infRec.dhRecbto = Leitor.LerCampo(tcDataHora, "dhRecbto").DataHora();
-    infRec.tMed = Leitor.LerCampo(tcInteiro, "tMed").Inteiro();
+    TRespostaXml resposta(kNamespaceCTe);
+    if (!resposta.Abrir(Leitor.Arquivo)) return false;
+    const TNoXml ret = resposta.Grupo("retCTe");
+    if (!ret) return false;
+    LerCamposRetorno(resposta, ret);
+    infProt = LerInfProt(resposta, ret);
+    nProt = infProt.nProt;
+    // The synchronous answer has no receipt: the reception date is the protocol's.
+    infRec.nRec = resposta.Texto(ret, "nRec");
+    infRec.dhRecbto = ConverterCampo(tcDataHora, infProt.dhRecbto).DataHora();
+    infRec.tMed = resposta.Campo(ret, tcInteiro, "tMed").Inteiro();
     return true;
   } catch (...) {
     return false;

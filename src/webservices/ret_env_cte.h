@@ -5,6 +5,7 @@
 #include "document/leitor.h"
 #include "platform/data_hora.h"
 #include "webservices/campos_retorno.h"
+#include "webservices/inf_prot.h"
 
 namespace zv {
 
@@ -20,6 +21,8 @@ class TretEnvCTe : public TCamposRetorno {
   TLeitor Leitor;
   std::string nProt;
   TInfREC infRec;
+  // The protocol as the answer carries it; whether it may be attached is for the caller to check.
+  TInfProt infProt;
 
   // Reads Leitor.Arquivo; true when the group was found and read. Never raises.
   bool InterpretarXml();

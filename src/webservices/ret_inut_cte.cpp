@@ -1,18 +1,23 @@
 #include "webservices/ret_inut_cte.h"
 
+#include "webservices/namespaces_fiscais.h"
+
 namespace zv {
 
 bool TRetInutCTe::InterpretarXml() {
-  if (Leitor.ExtrairGrupo(1, "infInut").empty()) return false;
-  LerCamposRetorno(Leitor);
-  ano = Leitor.LerCampo(tcInteiro, "ano").Inteiro();
-  CNPJ = Leitor.LerCampo(tcTexto, "CNPJ").Texto();
-  Modelo = Leitor.LerCampo(tcInteiro, "mod").Inteiro();
-  Serie = Leitor.LerCampo(tcInteiro, "serie").Inteiro();
-  nNFIni = Leitor.LerCampo(tcInteiro, "nNFIni").Inteiro();
-  nNFFin = Leitor.LerCampo(tcInteiro, "nNFFin").Inteiro();
-  dhRecbto = Leitor.LerCampo(tcDataHora, "dhRecbto").DataHora();
-  nProt = Leitor.LerCampo(tcTexto, "nProt").Texto();
+  TRespostaXml resposta(kNamespaceCTe);
+  if (!resposta.Abrir(Leitor.Arquivo)) return false;
+  const TNoXml inf = resposta.Grupo("infInut");
+  if (!inf) return false;
+  LerCamposRetorno(resposta, inf);
+  ano = resposta.Campo(inf, tcInteiro, "ano").Inteiro();
+  CNPJ = resposta.Texto(inf, "CNPJ");
+  Modelo = resposta.Campo(inf, tcInteiro, "mod").Inteiro();
+  Serie = resposta.Campo(inf, tcInteiro, "serie").Inteiro();
+  nNFIni = resposta.Campo(inf, tcInteiro, "nNFIni").Inteiro();
+  nNFFin = resposta.Campo(inf, tcInteiro, "nNFFin").Inteiro();
+  dhRecbto = resposta.Campo(inf, tcDataHora, "dhRecbto").DataHora();
+  nProt = resposta.Texto(inf, "nProt");
   return true;
 }
 

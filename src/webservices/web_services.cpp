@@ -2,6 +2,7 @@
 
 #include "platform/erro.h"
 #include "platform/texto.h"
+#include "webservices/conferencia_retorno.h"
 
 namespace zv {
 
@@ -42,6 +43,10 @@ TWebServices::~TWebServices() {
   EnvEvento.reset();
 }
 
+TProtocoloEsperado TWebServices::Esperado(const IConhecimentoWS& documento) const {
+  return EsperadoDoCTe(documento.Id(), documento.XML(), FConfiguracoes.AmbienteCodigo());
+}
+
 bool TWebServices::Enviar(int lote) {
   IConhecimentosWS& documentos = FComponente.ConhecimentosWS();
   // The reception follows the emission form written in the CT-e.
@@ -52,23 +57,44 @@ bool TWebServices::Enviar(int lote) {
 
   Recepcao->Lote = lote;
   const bool autorizado = Recepcao->Processar();
-  if (documentos.Count() > 0) documentos.Item(0).SetMensagem(Recepcao->xMotivo);
+  if (documentos.Count() == 0) {
+    if (autorizado) return true;
+    throw ErroAutoridade(Recepcao->cStat, Motivo(Recepcao->cStat, Recepcao->xMotivo, "recepção"));
+  }
+  IConhecimentoWS& documento = documentos.Item(0);
+  documento.SetMensagem(Recepcao->xMotivo);
   if (autorizado) {
-    if (documentos.Count() > 0) documentos.Item(0).SetConfirmada(true);
+    // A 100 counts only with a protocol of this very document.
+    const TInfProt& protocolo = Recepcao->RetEnvCTe->infProt;
+    const TConferencia c = ConferirProtocolo(protocolo, Esperado(documento));
+    if (!c.Aceita())
+      throw Erro("Resposta da autorização não confere com o CT-e enviado: " + c.motivo +
+                 " (cStat " + std::to_string(Recepcao->cStat) + " da recepção); nada foi gravado");
+    Recepcao->ProtocoloAutorizacao = protocolo;
+    documento.SetConfirmada(true);
     return true;
   }
-  if (Recepcao->cStat != kDuplicidade || documentos.Count() == 0)
+  if (Recepcao->cStat != kDuplicidade)
     throw ErroAutoridade(Recepcao->cStat, Motivo(Recepcao->cStat, Recepcao->xMotivo, "recepção"));
 
-  // Already submitted: the situation query tells whether it was authorised.
-  IConhecimentoWS& documento = documentos.Item(0);
+  // Already submitted: the situation query tells whether it was authorised, and with what.
   Consulta->chCTe = SubstituirPrimeiro(documento.Id(), "CTe", "");
   Consulta->Processar();
-  const bool confirmada = Consulta->cStat == kAutorizado;
-  documento.SetConfirmada(confirmada);
   documento.SetMensagem(Consulta->xMotivo);
-  if (!confirmada)
+  if (Consulta->cStat != kAutorizado)
     throw ErroAutoridade(Consulta->cStat, Motivo(Consulta->cStat, Consulta->xMotivo, "consulta"));
+  const TInfProt protocolo =
+      Consulta->RetConsSitCTe ? Consulta->RetConsSitCTe->infProt : TInfProt{};
+  const TConferencia c = ConferirProtocolo(protocolo, Esperado(documento));
+  if (c.divergencia == TDivergencia::dvConteudo)
+    throw Erro(std::to_string(kDuplicidade) +
+               "-Chave já autorizada com outro conteúdo (protocolo " + protocolo.nProt +
+               "): o digVal " + protocolo.digVal + " do protocolo difere do DigestValue " +
+               Esperado(documento).digestValue + " do CT-e enviado; nada foi gravado");
+  if (!c.Aceita())
+    throw Erro("Resposta da consulta não confere com o CT-e enviado: " + c.motivo + " (cStat " +
+               std::to_string(kDuplicidade) + " da recepção); nada foi gravado");
+  documento.SetConfirmada(true);
 
   TRetConsReciCTe& protocolos = RetRecepcao->LerRetorno(Consulta->RetWS());
   if (protocolos.ProtCTe.empty()) protocolos.ProtCTe.emplace_back();
@@ -76,6 +102,7 @@ bool TWebServices::Enviar(int lote) {
   RetRecepcao->cStat = Consulta->cStat;
   RetRecepcao->SetMsg(Consulta->xMotivo);
   RetRecepcao->Protocolo = Consulta->Protocolo;
+  Recepcao->ProtocoloAutorizacao = protocolo;
   Recepcao->Protocolo = Consulta->Protocolo;
   Recepcao->cStat = Consulta->cStat;
   Recepcao->xMotivo = Consulta->xMotivo;

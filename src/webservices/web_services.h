@@ -3,6 +3,7 @@
 // send operation that turns a duplicate submission into the protocol found by a situation query.
 #include <memory>
 
+#include "webservices/conferencia_retorno.h"
 #include "webservices/cte_cancelamento.h"
 #include "webservices/cte_consulta.h"
 #include "webservices/cte_consulta_cadastro.h"
@@ -21,8 +22,9 @@ class TWebServices : public TWebServicesBase {
   ~TWebServices() override;
 
   // Sends the first document of the collection with the lot number. True when it was
-  // authorised, directly or, for a duplicate submission, as the situation query finds it; any
-  // other outcome raises with the authority's reason.
+  // authorised, directly or, for a duplicate submission, as the situation query finds it, with
+  // a protocol of this very document (key, signed content, environment; Recepcao->
+  // ProtocoloAutorizacao then holds it); any other outcome raises with the reason.
   bool Enviar(int lote);
 
   // Held through pointers so that the services keep their address for the component's life.
@@ -35,6 +37,9 @@ class TWebServices : public TWebServicesBase {
   std::unique_ptr<TCteRetRecepcao> RetRecepcao;
   // The current event call: the command flows create it, and it is kept until the next one.
   std::unique_ptr<TEventoWS> EnvEvento;
+
+ private:
+  TProtocoloEsperado Esperado(const IConhecimentoWS& documento) const;
 };
 
 }  // namespace zv

@@ -6,12 +6,12 @@
 #include "security/nota_util.h"
 #include "webservices/envelope_soap.h"
 #include "webservices/parte_de_nome.h"
+#include "webservices/resposta_xml.h"
 
 namespace zv {
 
 namespace {
 
-constexpr std::string_view kDeclaracaoISO = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
 constexpr int kTimeoutConexaoPadrao = 30;
 constexpr int kTimeoutPadrao = 120;
 
@@ -65,11 +65,12 @@ std::string TWebServicesBase::MontarEnvelope(const TServicoSoap& s) const {
 
 std::string TWebServicesBase::CortarResultado(const TServicoSoap& s,
                                               const std::string& resposta) const {
-  const std::string decodificada = NotaUtil::ConverterTextoXml(resposta, false);
-  const std::string elemento(s.elementoResultado);
-  if (s.resultadoEntreTags)
-    return std::string(kDeclaracaoISO) + NotaUtil::ConteudoEntreTags(decodificada, elemento, true);
-  return CTeUtil::ExtrairElemento(decodificada, elemento);
+  // The answer is parsed as XML and its result element taken by its local name, whatever
+  // prefix it carries: an answer that is not well-formed has no result at all, and nothing
+  // escaped inside a value can pass for an element.
+  const std::string elemento = TRespostaXml::ElementoComoDocumento(resposta, s.elementoResultado);
+  if (s.resultadoEntreTags && !elemento.empty()) return std::string(kDeclaracaoUTF8) + elemento;
+  return elemento;
 }
 
 void TWebServicesBase::Executar() {

@@ -28,7 +28,7 @@ struct TServicoSoap {
   std::string_view caminhoNamespace;  // after the portal's namespace base
   std::string_view caminhoAcao;       // likewise, the SOAP action
   std::string_view elementoResultado;
-  // Event services cut the result with its tags by a plain tag search and declare ISO-8859-1.
+  // Event services keep their result element as a document with an XML declaration.
   bool resultadoEntreTags = false;
   // Failures from the POST to the reading of the answer are raised as this prefix + the
   // message; empty: they pass unchanged.

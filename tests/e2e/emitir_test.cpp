@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <thread>
 
 #include "app/servidor_smtp.h"
@@ -235,7 +236,7 @@ TEST(Emitir, ResultadoSemArquivoNaSaidaPadraoENoLog) {
   EXPECT_NE(r.saida.find("Erro ao criar o arquivo: " + saida), std::string::npos);
 }
 
-TEST(Emitir, DuplicidadeResolvidaPelaConsulta) {
+TEST(Emitir, DuplicidadeResolvidaPelaConsultaSoComOMesmoConteudo) {
   PastaTemporaria dados;
   SimuladorSefaz sefaz(dados.Caminho());
   InstanciaSefaz inst(sefaz);
@@ -257,6 +258,34 @@ TEST(Emitir, DuplicidadeResolvidaPelaConsulta) {
   EXPECT_TRUE(zv::ValidarContraArquivoSchema(
       proc, zvtest::PastaBin() + "/Schemas/procCTe_v4.00.xsd", motivo))
       << motivo;
+
+  // The same CT-e number with a corrected observation: same key, other signed content. The
+  // authority's protocol is not this document's: nothing joins them, the files stay as they are.
+  const std::string txt = inst.Arquivo("corrigido.txt");
+  zvtest::GravarTexto(txt,
+                      std::regex_replace(LerTexto(TxtExemplo()), std::regex("\nCOMPL\\|[^\r\n]*"),
+                                         "\nCOMPL|Entrega corrigida: agendar com o recebedor."));
+  std::vector<std::string> antes;
+  for (const std::string& nome : autorizados)
+    antes.push_back(LerTexto(inst.Arquivo("autorizados/" + nome)));
+  inst.Rodar({"/EMITIRCT", txt});
+  const std::string terceira = inst.Resultado();
+  EXPECT_EQ(InstanciaSefaz::Chave(terceira), chave) << terceira;
+  EXPECT_EQ(InstanciaSefaz::Mensagem(terceira).rfind(
+                "ERRO: 204-Chave já autorizada com outro conteúdo (protocolo " +
+                    InstanciaSefaz::Protocolo(primeira) + ")",
+                0),
+            0u)
+      << terceira;
+  EXPECT_EQ(InstanciaSefaz::Protocolo(terceira), "");
+  // The rest of the message runs on over the result file's continuation lines.
+  const std::string resultado =
+      std::regex_replace(LerTexto(inst.Arquivo("saida.txt")), std::regex("\\s+"), "");
+  EXPECT_NE(resultado.find("diferedoDigestValue"), std::string::npos) << resultado;
+  EXPECT_NE(resultado.find("nadafoigravado"), std::string::npos) << resultado;
+  EXPECT_EQ(Arquivos(inst.Arquivo("autorizados")), autorizados);
+  for (std::size_t i = 0; i < autorizados.size(); ++i)
+    EXPECT_EQ(LerTexto(inst.Arquivo("autorizados/" + autorizados[i])), antes[i]) << autorizados[i];
 }
 
 TEST(Emitir, EmailInalcancavelVaiParaArquivoErr) {

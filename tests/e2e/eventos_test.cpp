@@ -210,9 +210,9 @@ TEST(CartaCorrecao, RegistradaComOsDadosDoArquivo) {
             std::string::npos);
   EXPECT_NE(evento.find("</infCorrecao><xCondUso>A Carta de Correcao e disciplinada"),
             std::string::npos);
-  // The answer of a registered letter goes beside the authorised CT-e.
+  // The answer of a registered letter goes beside the authorised CT-e, named by its type.
   const std::string resposta =
-      LerTexto(inst.Arquivo("autorizados/" + cte.chave + "-1-eventoCTe.xml"));
+      LerTexto(inst.Arquivo("autorizados/" + cte.chave + "-1-CC-eventoCTe.xml"));
   EXPECT_EQ(Entre(resposta, "tpEvento"), "110110");
   EXPECT_EQ(Entre(resposta, "nProt"), protocolo);
 
@@ -221,7 +221,9 @@ TEST(CartaCorrecao, RegistradaComOsDadosDoArquivo) {
   linha = inst.Resultado();
   EXPECT_EQ(InstanciaSefaz::Mensagem(linha).substr(0, 4), "631-") << linha;
   EXPECT_EQ(ProtocoloDe(linha), "");
-  EXPECT_EQ(ComecandoCom(inst.Arquivo("xml"), cte.chave + "-1-CC").size(), 2u);
+  // Two signed letters of sequence 1 (the earlier one moved aside), and the refusal's answer.
+  EXPECT_EQ(ComecandoCom(inst.Arquivo("xml"), cte.chave + "-1-CC").size(), 3u);
+  EXPECT_EQ(ComecandoCom(inst.Arquivo("xml"), cte.chave + "-1-CC-eventoCTe.xml").size(), 1u);
 
   EXPECT_FALSE(fs::exists(inst.Arquivo("pdf/" + cte.chave + "_CC2.pdf")));
 

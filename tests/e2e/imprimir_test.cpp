@@ -56,6 +56,10 @@ std::string TextoDoPdf(const std::string& pdf) {
   return std::regex_replace(bruto, std::regex("\\s+"), " ");
 }
 
+std::string SemBrancos(const std::string& texto) {
+  return std::regex_replace(texto, std::regex("\\s+"), "");
+}
+
 std::string Operacao(const std::string& linha) {
   return InstanciaSefaz::Coluna(linha, 22, 15);
 }
@@ -387,6 +391,53 @@ TEST(GerarDACCE, RetornoQueNaoEhXml) {
   EXPECT_TRUE(fs::is_empty(inst.Arquivo("pdf")));
 }
 
+TEST(GerarDACCE, RetornoQueNaoEhDaCartaDesteCTeEhRecusado) {
+  PastaTemporaria dados;
+  SimuladorSefaz sefaz(dados.Caminho());
+  InstanciaSefaz inst(sefaz);
+  const std::string arquivoCTe = RealWorld("12_cteProc_v400_anon_SC_toma4.xml");
+  const std::string chave = "42240302484555000343570020003396861082134657";
+  const std::string arquivoDados = inst.Arquivo("DADOS_CC.XML");
+  zvtest::GravarTexto(arquivoDados, kDadosTresCorrecoes);
+  const std::string retorno = inst.Arquivo("DIST_CC.XML");
+  const std::string cancelamento =
+      std::regex_replace(RetornoEvento(chave, 1, "135250000000777"),
+                         std::regex("<tpEvento>110110</tpEvento>"), "<tpEvento>110111</tpEvento>");
+  const std::string recusa =
+      std::regex_replace(RetornoEvento(chave, 1, "135250000000777"),
+                         std::regex("<cStat>135</cStat>"), "<cStat>573</cStat>");
+  const struct Caso {
+    std::string nome, conteudo, motivo;
+  } casos[] = {
+      {"outra chave", LerTexto(RealWorld("20_retEventoCTe_v200_hom_SP_110110.xml")),
+       "retorno do evento da chave 35131111319532000102570010000019501011529288, não da "
+       "enviada " +
+           chave},
+      {"cancelamento", cancelamento, "retorno de evento do tipo 110111, não do enviado 110110"},
+      {"recusa", recusa, "o retorno nao registra um evento (cStat 573-"},
+      {"sem namespace",
+       std::regex_replace(RetornoEvento(chave, 1, "135250000000777"),
+                          std::regex(" xmlns=\"[^\"]*\""), ""),
+       "o retorno nao registra um evento (sem cStat)"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    zvtest::GravarTexto(retorno, c.conteudo);
+    inst.Rodar({"/GERARDACCE", arquivoDados, arquivoCTe, retorno});
+    const std::string linha = inst.Resultado();
+    EXPECT_EQ(Operacao(linha), "GERARDACCE");
+    const std::string esperado = "O arquivo DIST_CC.XML \"" + retorno +
+                                 "\" nao e o retorno de uma Carta de Correcao registrada para o "
+                                 "CT-e " +
+                                 chave + ": " + c.motivo;
+    // The message runs on over the result file's continuation lines.
+    EXPECT_NE(SemBrancos(LerTexto(inst.Arquivo("saida.txt"))).find(SemBrancos(esperado)),
+              std::string::npos)
+        << LerTexto(inst.Arquivo("saida.txt"));
+    EXPECT_TRUE(fs::is_empty(inst.Arquivo("pdf"))) << linha;
+  }
+}
+
 TEST(GerarDACCE, ArquivosVerificadosNaOrdem) {
   PastaTemporaria dados;
   SimuladorSefaz sefaz(dados.Caminho());
@@ -437,7 +488,8 @@ TEST(Impressao, AbrirMinusculoAbreSoACartaQueEhEnviada) {
 
   const std::string arquivoDados = inst.Arquivo("DADOS_CC.XML");
   zvtest::GravarTexto(arquivoDados, kDadosTresCorrecoes);
-  const std::string retorno = RealWorld("20_retEventoCTe_v200_hom_SP_110110.xml");
+  const std::string retorno = inst.Arquivo("DIST_CC.XML");
+  zvtest::GravarTexto(retorno, RetornoEvento(chave, 1, "135250000000777"));
   inst.Rodar({"/GERARDACCE", arquivoDados, arquivoCTe, retorno, "-EMAIL", "fiscal@cliente.test"},
              abrir);
   ASSERT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()), "OK-DACCe gerada com sucesso");

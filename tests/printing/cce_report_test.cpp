@@ -25,7 +25,8 @@ const char* kDados =
     "<valorAlterado>TERCEIRA</valorAlterado></infCorrecao></evCCeCTe>";
 
 std::string Retorno(int cStat, int sequencia, const std::string& protocolo) {
-  return "<retEventoCTe versao=\"4.00\"><infEvento><tpAmb>2</tpAmb><cStat>" +
+  return "<retEventoCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><infEvento>"
+         "<tpAmb>2</tpAmb><cStat>" +
          std::to_string(cStat) + "</cStat><xMotivo>Motivo</xMotivo><nSeqEvento>" +
          std::to_string(sequencia) + "</nSeqEvento><nProt>" + protocolo +
          "</nProt></infEvento></retEventoCTe>";

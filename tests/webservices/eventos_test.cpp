@@ -228,7 +228,8 @@ TEST(CartaCorrecao, ArquivoIlegivelImpedeOEvento) {
 TEST(EventoRetorno, LeituraPorCodigo) {
   const std::string assinatura = "<Signature><SignatureValue>abc</SignatureValue></Signature>";
   auto resposta = [&](int cStat) {
-    return "<retEventoCTe versao=\"4.00\"><infEvento Id=\"ID135260000000009\"><tpAmb>2</tpAmb>"
+    return "<retEventoCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\">"
+           "<infEvento Id=\"ID135260000000009\"><tpAmb>2</tpAmb>"
            "<verAplic>SIM</verAplic><cOrgao>35</cOrgao><cStat>" +
            std::to_string(cStat) + "</cStat><xMotivo>Motivo</xMotivo><chCTe>" + kChave +
            "</chCTe><tpEvento>110110</tpEvento><xEvento>Carta de Correção</xEvento>"
@@ -256,7 +257,9 @@ TEST(EventoRetorno, LeituraPorCodigo) {
   }
 
   zv::TEventoRetorno semInf;
-  semInf.Leitor.Arquivo = "<retEventoCTe><cStat>215</cStat><xMotivo>Falha</xMotivo></retEventoCTe>";
+  semInf.Leitor.Arquivo =
+      "<retEventoCTe xmlns=\"http://www.portalfiscal.inf.br/cte\"><cStat>215</cStat>"
+      "<xMotivo>Falha</xMotivo></retEventoCTe>";
   ASSERT_TRUE(semInf.InterpretarXml());
   ASSERT_EQ(semInf.RetEvento.size(), 1u);
   EXPECT_EQ(semInf.RetEvento[0].cStat, 215);
@@ -320,7 +323,8 @@ TEST_F(EventoNoSimulador, RespostaGuardadaOndeONomeIndica) {
     auto chamada = Chamada<zv::TEventoWS>();
     EXPECT_EQ(chamada->Processar(), c.cStat == 135);
     EXPECT_EQ(chamada->EventoRetorno->cStat, c.cStat);
-    const std::string nome = pasta.Arquivo(c.pasta + "/" + kChave + "-0-eventoCTe.xml");
+    // Named after the request and its event type.
+    const std::string nome = pasta.Arquivo(c.pasta + "/" + kChave + "-1-desacordo-eventoCTe.xml");
     EXPECT_EQ(chamada->EventoRetorno->NomeArqXML, nome) << c.salvar << c.cStat;
     ASSERT_TRUE(fs::exists(nome));
     EXPECT_EQ(zvtest::LerTexto(nome).rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"

@@ -18,12 +18,14 @@ const char* const kProtCTe =
     "</infProt></protCTe>";
 
 std::string ProcEvento(const std::string& tpEvento, int cStat, const std::string& nProt) {
-  return "<procEventoCTe versao=\"4.00\"><eventoCTe><infEvento><tpEvento>" + tpEvento +
+  return "<procEventoCTe versao=\"4.00\"><eventoCTe><infEvento><chCTe>"
+         "35240111222333000181570010000000011000000015</chCTe><tpEvento>" +
+         tpEvento +
          "</tpEvento></infEvento></eventoCTe><retEventoCTe versao=\"4.00\"><infEvento>"
          "<tpAmb>2</tpAmb><verAplic>EV-1</verAplic><cStat>" +
          std::to_string(cStat) +
          "</cStat><xMotivo>Evento registrado e vinculado a CT-e"
-         "</xMotivo><tpEvento>" +
+         "</xMotivo><chCTe>35240111222333000181570010000000011000000015</chCTe><tpEvento>" +
          tpEvento + "</tpEvento><nProt>" + nProt +
          "</nProt></infEvento></retEventoCTe></procEventoCTe>";
 }
@@ -80,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "135240000000077", "110111", "EV-1"},
         // Without protocol the root answers (unknown key).
         CasoSituacao{"Desconhecido",
-                     "<retConsSitCTe versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>R</verAplic>"
+                     "<retConsSitCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\">"
+                     "<tpAmb>2</tpAmb><verAplic>R</verAplic>"
                      "<cStat>217</cStat><xMotivo>Rejeicao: CT-e nao consta na base de dados "
                      "da SEFAZ</xMotivo></retConsSitCTe>",
                      217, "Rejeicao: CT-e nao consta na base de dados da SEFAZ", "", "", "", "R"}),
@@ -113,7 +116,9 @@ TEST(RetConsStatServ, LeOsCamposENuncaLevanta) {
 
   zv::TRetConsStatServ ruim;
   ruim.Leitor.Arquivo =
-      "<retConsStatServCTe><cStat>107</cStat><dhRecbto>2024-99-99T08:09:10</dhRecbto>"
+      "<retConsStatServCTe "
+      "xmlns=\"http://www.portalfiscal.inf.br/cte\"><cStat>107</"
+      "cStat><dhRecbto>2024-99-99T08:09:10</dhRecbto>"
       "</retConsStatServCTe>";
   EXPECT_FALSE(ruim.InterpretarXml()) << "a malformed date is a failed reading, not a raise";
 }
@@ -121,7 +126,8 @@ TEST(RetConsStatServ, LeOsCamposENuncaLevanta) {
 TEST(RetConsCad, SemInfCadTemUmItemVazioECadaInfCadUmItem) {
   zv::TRetConsCad sem;
   sem.Leitor.Arquivo =
-      "<retConsCad versao=\"2.00\"><infCons><verAplic>C1</verAplic><cStat>259</cStat>"
+      "<retConsCad xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+      "versao=\"2.00\"><infCons><verAplic>C1</verAplic><cStat>259</cStat>"
       "<xMotivo>Rejeicao: CNPJ da consulta nao cadastrado como contribuinte na UF</xMotivo>"
       "<UF>SP</UF><CNPJ>11222333000181</CNPJ><dhCons>2024-01-02T03:04:05-03:00</dhCons>"
       "<cUF>35</cUF></infCons></retConsCad>";
@@ -133,7 +139,8 @@ TEST(RetConsCad, SemInfCadTemUmItemVazioECadaInfCadUmItem) {
 
   zv::TRetConsCad com;
   com.Leitor.Arquivo =
-      "<retConsCad versao=\"2.00\"><infCons><verAplic>C1</verAplic><cStat>111</cStat>"
+      "<retConsCad xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+      "versao=\"2.00\"><infCons><verAplic>C1</verAplic><cStat>111</cStat>"
       "<xMotivo>Consulta cadastro com uma ocorrencia</xMotivo><UF>SP</UF>"
       "<CNPJ>11222333000181</CNPJ><cUF>35</cUF>"
       "<infCad><IE>111</IE><CNPJ>11222333000181</CNPJ><UF>SP</UF><cSit>1</cSit>"
@@ -153,7 +160,8 @@ TEST(RetConsCad, SemInfCadTemUmItemVazioECadaInfCadUmItem) {
 TEST(RetEnvCTe, LeARespostaDaRecepcao) {
   zv::TretEnvCTe r;
   r.Leitor.Arquivo = std::string(
-                         "<cteRecepcaoResult><retCTe versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35</cUF>"
+                         "<cteRecepcaoResult><retCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" "
+                         "versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35</cUF>"
                          "<verAplic>R-1</verAplic><cStat>100</cStat>"
                          "<xMotivo>Autorizado o uso do CT-e</xMotivo>") +
                      kProtCTe + "</retCTe></cteRecepcaoResult>";
@@ -179,7 +187,8 @@ TEST(RetConsReciCTe, RespostaDeSituacaoDaUmItemVazioEDeRecibo104UmItemPorProtoco
 
   zv::TRetConsReciCTe reci;
   reci.Leitor.Arquivo = std::string(
-                            "<retConsReciCTe versao=\"4.00\"><tpAmb>2</tpAmb>"
+                            "<retConsReciCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" "
+                            "versao=\"4.00\"><tpAmb>2</tpAmb>"
                             "<nRec>351000000000001</nRec><cStat>104</cStat>"
                             "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>") +
                         kProtCTe + kProtCTe + "</retConsReciCTe>";

@@ -41,8 +41,8 @@ std::string Soap(const std::string& corpo) {
 
 const std::string kResultadoStatus =
     "<cteStatusServicoCTResult xmlns=\"http://www.portalfiscal.inf.br/cte/wsdl/"
-    "CTeStatusServicoV4\"><retConsStatServCTe versao=\"4.00\" "
-    "xmlns=\"http://www.portalfiscal.inf.br/cte\"><tpAmb>2</tpAmb><verAplic>SP-CTe-4</verAplic>"
+    "CTeStatusServicoV4\"><retConsStatServCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" "
+    "versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP-CTe-4</verAplic>"
     "<cStat>107</cStat><xMotivo>Serviço em Operação</xMotivo><cUF>35</cUF>"
     "<dhRecbto>2024-05-06T07:08:09-03:00</dhRecbto><tMed>1</tMed>"
     "<xObs>Ambiente de teste</xObs></retConsStatServCTe></cteStatusServicoCTResult>";
@@ -126,7 +126,8 @@ TEST_F(Servicos, StatusPostaOEnvelopeGuardaAMensagemNuaERespondeMotivoEObservaca
 TEST_F(Servicos, StatusComMotivoSemObservacaoEPrefixoNs1) {
   servidor.Responder(ServidorTLSTeste::RespostaHttp(
       200, "OK",
-      Soap("<ns1:cteStatusServicoCTResult xmlns:ns1=\"urn:x\"><retConsStatServCTe>"
+      Soap("<ns1:cteStatusServicoCTResult xmlns:ns1=\"urn:x\"><retConsStatServCTe "
+           "xmlns=\"http://www.portalfiscal.inf.br/cte\">"
            "<cStat>108</cStat><xMotivo>Servico Paralisado Momentaneamente</xMotivo>"
            "</retConsStatServCTe></ns1:cteStatusServicoCTResult>")));
   zv::TCTeStatusServico status(comp);
@@ -177,7 +178,8 @@ TEST_F(Servicos, CadastroLevaAsMensagensCodificadasNoEnvelopeSoap11) {
           200, "OK",
           "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://"
           "schemas.xmlsoap.org/soap/envelope/\"><soap:Body><consultaCadastroResponse><"
-          "consultaCadastroResult>&lt;retConsCad versao=\"2.00\"&gt;&lt;infCons&gt;&lt;verAplic"
+          "consultaCadastroResult>&lt;retConsCad xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+          "versao=\"2.00\"&gt;&lt;infCons&gt;&lt;verAplic"
           "&gt;RS-1&lt;/verAplic&gt;&lt;cStat&gt;111&lt;/cStat&gt;&lt;xMotivo&gt;Consulta cadastro "
           "com uma ocorr&ecirc;ncia&lt;/xMotivo&gt;&lt;UF&gt;RS&lt;/UF&gt;&lt;IE&gt;0240000001"
           "&lt;/IE&gt;&lt;CNPJ&gt;11222333000181&lt;/CNPJ&gt;&lt;cUF&gt;43&lt;/cUF&gt;&lt;infCad"
@@ -221,7 +223,8 @@ TEST_F(Servicos, ConsultaGuardaArquivosPelaChaveERecusaChaveQueSaiDaPasta) {
       kConsultaSP,
       ServidorTLSTeste::RespostaHttp(
           200, "OK",
-          Soap("<cteConsultaCTResult><retConsSitCTe versao=\"4.00\"><tpAmb>2</tpAmb>"
+          Soap("<cteConsultaCTResult><retConsSitCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" "
+               "versao=\"4.00\"><tpAmb>2</tpAmb>"
                "<cStat>217</cStat><xMotivo>Rejeicao: CT-e nao consta na base de dados da SEFAZ"
                "</xMotivo></retConsSitCTe></cteConsultaCTResult>")));
   zv::TCTeConsulta consulta(comp);
@@ -253,7 +256,8 @@ TEST_F(Servicos, RecepcaoEnviaSoOPrimeiroDocumentoCompactadoEGuardaPeloLote) {
       kRecepcaoSP,
       ServidorTLSTeste::RespostaHttp(
           200, "OK",
-          Soap("<cteRecepcaoResult><retCTe versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35</cUF>"
+          Soap("<cteRecepcaoResult><retCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" "
+               "versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35</cUF>"
                "<verAplic>R</verAplic><cStat>225</cStat><xMotivo>Rejeicao: Falha no Schema XML "
                "do CTe</xMotivo></retCTe></cteRecepcaoResult>")));
   zv::TCTeRecepcao recepcao(comp);

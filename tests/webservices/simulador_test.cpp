@@ -73,10 +73,8 @@ class Simulador : public ::testing::Test {
   // What the component does after a send: the processed file of a confirmed document, built
   // from the situation answer when the submission was a duplicate.
   bool GravarProcessado(zv::TWebServices& ws, const zvtest::DocumentoTeste& doc) {
-    zv::TretEnvCTe& retorno = *ws.Recepcao->RetEnvCTe;
-    if (retorno.cStat == 204)
-      retorno.Leitor.Arquivo = ws.RetRecepcao->RetConsReciCTe->Leitor.Arquivo;
-    return zv::GravarProcessado(doc.id, doc.XMLAssinado(), retorno, comp.conf.pathSalvarXML);
+    return zv::GravarProcessado(doc.id, doc.XMLAssinado(), ws.Recepcao->ProtocoloAutorizacao, 2,
+                                comp.conf.pathSalvarXML);
   }
 
   std::string ArquivoProcessado(const zvtest::DocumentoTeste& doc) {
@@ -181,7 +179,7 @@ TEST_F(Simulador, RecepcaoQueAutorizaGravaOProcessadoValidoPeloSchema) {
   EXPECT_EQ(ws.Recepcao->RetEnvCTe->nProt, ws.Recepcao->Protocolo);
   fs::create_directory(pasta.Arquivo("xml2"));
   ASSERT_TRUE(zv::GravarProcessado(comp.documentos[0].id, comp.documentos[0].xml,
-                                   *ws.Recepcao->RetEnvCTe, pasta.Arquivo("xml2")));
+                                   ws.Recepcao->RetEnvCTe->infProt, 2, pasta.Arquivo("xml2")));
   EXPECT_EQ(zvtest::LerTexto(pasta.Arquivo("xml2/" + comp.documentos[0].id.substr(3) + "-cte.xml")),
             proc);
 }

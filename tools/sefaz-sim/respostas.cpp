@@ -103,11 +103,10 @@ std::string XmlRetEventoCTe(const RetornoEvento& r) {
   xml += r.nProt.empty() ? std::string("<infEvento>") : "<infEvento Id=\"ID" + r.nProt + "\">";
   xml += Tag("tpAmb", r.tpAmb) + Tag("verAplic", kVersaoAplicativo) + Tag("cOrgao", r.cOrgao) +
          Tag("cStat", std::to_string(r.cStat)) + Tag("xMotivo", r.xMotivo);
-  if (!r.nProt.empty()) {
-    xml += Tag("chCTe", r.chCTe) + Tag("tpEvento", r.tpEvento) + TagOpcional("xEvento", r.xEvento) +
-           Tag("nSeqEvento", r.nSeqEvento) + Tag("dhRegEvento", r.dhRegEvento) +
-           Tag("nProt", r.nProt);
-  }
+  // A rejection names the event too when the request could be read, as the authorities do.
+  xml += TagOpcional("chCTe", r.chCTe) + TagOpcional("tpEvento", r.tpEvento) +
+         TagOpcional("xEvento", r.xEvento) + TagOpcional("nSeqEvento", r.nSeqEvento);
+  if (!r.nProt.empty()) xml += Tag("dhRegEvento", r.dhRegEvento) + Tag("nProt", r.nProt);
   return xml + "</infEvento></retEventoCTe>";
 }
 

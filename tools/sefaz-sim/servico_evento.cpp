@@ -191,6 +191,14 @@ std::string Autorizador::Evento(const Requisicao& r, xmlNodePtr dados) {
     rejeicao.cOrgao = ret.cOrgao;
     rejeicao.cStat = j.cStat;
     rejeicao.xMotivo = j.xMotivo;
+    // What the request names, when it has the layout's form.
+    const std::string chave = TextoDoFilho(inf, "chCTe");
+    const std::string tipo = TextoDoFilho(inf, "tpEvento");
+    const std::string seq = TextoDoFilho(inf, "nSeqEvento");
+    if (chave.size() == 44 && TodosDigitos(chave)) rejeicao.chCTe = chave;
+    if (tipo.size() == 6 && TodosDigitos(tipo)) rejeicao.tpEvento = tipo;
+    if (!seq.empty() && seq.size() <= 2 && TodosDigitos(seq) && seq[0] != '0')
+      rejeicao.nSeqEvento = seq;
     return XmlRetEventoCTe(rejeicao);
   }
 }
