@@ -241,8 +241,8 @@ TEST(CancDesacordo, SoQuemRegistrouOPodeCancelar) {
   const Autorizado cte = Emitir(inst);
   inst.Rodar({"/DESACORDO", cte.chave, "1", "Servico prestado fora do prazo combinado"});
   ASSERT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()).substr(0, 4), "135-") << inst.Resultado();
-  const std::string desacordo =
-      Entre(LerTexto(inst.Arquivo("autorizados/" + cte.chave + "-1-eventoCTe.xml")), "nProt");
+  const std::string desacordo = Entre(
+      LerTexto(inst.Arquivo("autorizados/" + cte.chave + "-1-desacordo-eventoCTe.xml")), "nProt");
   ASSERT_EQ(desacordo.size(), 15u);
 
   // Another party (the branch) may not withdraw it.

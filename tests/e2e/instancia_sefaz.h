@@ -20,11 +20,15 @@ inline std::string TxtExemplo() {
 class InstanciaSefaz : public Instancia {
  public:
   explicit InstanciaSefaz(const SimuladorSefaz& sefaz, const std::string& extraIni = "",
+                          const std::string& uf = "SP")
+      : InstanciaSefaz(sefaz.Url(), extraIni, uf) {}
+  // Against any authority at this address (a hostile one, say).
+  explicit InstanciaSefaz(const std::string& url, const std::string& extraIni = "",
                           const std::string& uf = "SP") {
     const PkiTeste& pki = Pki();
     std::filesystem::create_directory(Arquivo("Certificados"));
     std::filesystem::copy_file(pki.Pfx("empresa"), Arquivo("Certificados/empresa.pfx"));
-    GravarTexto(Arquivo("webservices.ini"), "[Geral]\nTodos=" + sefaz.Url() + "\n");
+    GravarTexto(Arquivo("webservices.ini"), "[Geral]\nTodos=" + url + "\n");
     GravarIniBasico("TZD=-03:00\n[WebService]\nUF=" + uf + "\nAmbiente=2\nArquivoCA=" +
                     pki.caBundle + "\n[Emitente]\nCNPJ=11222333000181\n" + extraIni);
   }

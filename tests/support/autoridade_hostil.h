@@ -8,6 +8,7 @@
 #include <httplib.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,7 +50,7 @@ class AutoridadeHostil {
     porta_ = servidor_->bind_to_any_port("127.0.0.1");
     if (porta_ <= 0) throw std::runtime_error("hostile authority: cannot listen");
     thread_ = std::thread([this] { servidor_->listen_after_bind(); });
-    servidor_->wait_until_ready();
+    while (!servidor_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ~AutoridadeHostil() {
     servidor_->stop();
