@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/chave_comando.h"
 #include "app/configuracao.h"
 #include "app/email.h"
 #include "app/evento_comum.h"
@@ -179,7 +180,8 @@ void ExecutarCancelarCT(TExecucao& ex) {
   long long protocolo = 0;
   if (!TentarTextoParaInteiro(ex.Argumento(3), protocolo))
     throw Erro("Protocolo informado incorretamente: " + ex.Argumento(3));
-  const TPedidoCancelamento pedido{ex.Argumento(2), ex.Argumento(4), ex.Argumento(5)};
+  const TPedidoCancelamento pedido{ChaveDoArgumento(ex, 2), ex.Argumento(4), ex.Argumento(5)};
+  if (RecusarChaveInvalida(ex, "CANCELAR", pedido.chave)) return;
   std::string resultado;
   std::vector<std::string> avisos;
   std::int64_t protocoloCancelamento = protocolo;

@@ -1,6 +1,7 @@
 // "/EMITIRCC" and "/DESACORDO": a correction letter about a CT-e of the carrier, followed by the
 // DACCe, and the taker's statement that it disagrees with a transport service, followed by a
 // notice.
+#include "app/chave_comando.h"
 #include "app/email.h"
 #include "app/evento_comum.h"
 #include "app/fluxos.h"
@@ -57,7 +58,7 @@ std::string CorpoDesacordo(const TExecucao& ex, const std::string& chave, const 
 }  // namespace
 
 void ExecutarEmitirCC(TExecucao& ex) {
-  const std::string chave = ex.Argumento(2);
+  const std::string chave = ChaveDoArgumento(ex, 2);
   const std::string dados = ex.Argumento(3);
   const int sequencia = TextoParaInteiroDef(ex.Argumento(4), 1);
   std::string mensagem, protocolo;
@@ -71,6 +72,8 @@ void ExecutarEmitirCC(TExecucao& ex) {
   try {
     if (Utf8Tamanho(chave) != kTamanhoChave) {
       mensagem = "ERR-A chave do CT-e nao possui 44 digitos";
+    } else if (const std::string recusa = RecusaDaChave(chave); !recusa.empty()) {
+      mensagem = recusa;
     } else if (!ArquivoExiste(dados)) {
       mensagem = "ERR-O arquivo da Carta de Correcao nao existe ou esta indisponivel: " + dados;
     } else {
@@ -103,7 +106,7 @@ void ExecutarDesacordo(TExecucao& ex) {
                         "ERR-Informar parametros chaveCTe SeqEvento ObsTomador");
     return;
   }
-  const std::string chave = ex.Argumento(2);
+  const std::string chave = ChaveDoArgumento(ex, 2);
   const std::string textoSequencia = ex.Argumento(3);
   const std::string observacao = ex.Argumento(4);
   const std::optional<int> sequencia = InteiroDoTexto(textoSequencia);
@@ -112,6 +115,7 @@ void ExecutarDesacordo(TExecucao& ex) {
                         "ERR-Parametro SeqEvento " + textoSequencia + " invalido");
     return;
   }
+  if (RecusarChaveInvalida(ex, "DESACORDO", chave)) return;
   std::string mensagem;
   try {
     EnviarDesacordo(ex, chave, *sequencia, observacao, mensagem);

@@ -6,6 +6,7 @@
 #include "app/impressao_eventos.h"
 #include "app/linha_log.h"
 #include "app/resultado.h"
+#include "document/chave_acesso.h"
 #include "platform/arquivos.h"
 #include "platform/data_hora.h"
 #include "platform/erro.h"
@@ -87,7 +88,7 @@ void GravarAutorizadoSeFaltar(TExecucao& ex, const Conhecimento& documento,
                               const std::string& caminhoXML) {
   TZevuCTe& cte = *ex.componente;
   const TGeralConf& geral = cte.Configuracoes.Geral;
-  if (documento.CTe.Emit.CNPJ != ApenasNumeros(ex.Emitente.CNPJ)) return;
+  if (NormalizarCNPJ(documento.CTe.Emit.CNPJ) != NormalizarCNPJ(ex.Emitente.CNPJ)) return;
   if (ArquivoExiste(geral.PathSalvarXML + documento.Chave() + "-cte.xml")) return;
   TWebServices& ws = *cte.WebServices;
   TCTeRecepcao& recepcao = *ws.Recepcao;
@@ -159,6 +160,9 @@ Conhecimento& CarregarCTe(TZevuCTe& cte, const std::string& caminho) {
   Conhecimento& documento = cte.Conhecimentos.Items(0);
   if (documento.CTe.infCTe.ID.empty())
     throw Erro("O arquivo " + caminho + " nao contem um CT-e valido");
+  // The key names the PDF and goes to the authority: it passes the one key check first.
+  if (const std::string motivo = ChaveInvalida(documento.Chave()); !motivo.empty())
+    throw Erro("O arquivo " + caminho + " traz uma chave de acesso invalida: " + motivo);
   return documento;
 }
 

@@ -4,6 +4,7 @@
 #include "app/linha_log.h"
 #include "app/resultado.h"
 #include "platform/erro.h"
+#include "platform/texto.h"
 
 namespace zv {
 
@@ -29,7 +30,7 @@ void ExecutarInutilizarCT(TExecucao& ex) {
 
   TCTeInutilizacao& inutilizacao = *ws.Inutilizacao;
   inutilizacao.ID = "ID";
-  inutilizacao.CNPJ = ex.Argumento(2);
+  inutilizacao.CNPJ = Maiusculas(Trim(ex.Argumento(2)));
   inutilizacao.Modelo = modelo;
   inutilizacao.Serie = serie;
   inutilizacao.Ano = ano;

@@ -1,4 +1,5 @@
 // The read-only commands: service status, taxpayer registry, situation of one CT-e.
+#include "app/chave_comando.h"
 #include "app/fluxos.h"
 #include "app/linha_log.h"
 #include "app/resultado.h"
@@ -15,7 +16,7 @@ void ExecutarStatus(TExecucao& ex) {
 }
 
 void ExecutarConsultarCadastro(TExecucao& ex) {
-  const std::string documento = ex.Argumento(3);
+  const std::string documento = Maiusculas(Trim(ex.Argumento(3)));
   const std::size_t digitos = Utf8Tamanho(documento);
   if (digitos != 11 && digitos != 14) throw Erro("Numero de digitos do documento incorreto!");
   TCTeConsultaCadastro& cadastro = *ex.componente->WebServices->ConsultaCadastro;
@@ -31,7 +32,8 @@ void ExecutarConsultarCadastro(TExecucao& ex) {
 }
 
 void ExecutarConsultarCT(TExecucao& ex) {
-  const std::string chave = ex.Argumento(2);
+  const std::string chave = ChaveDoArgumento(ex, 2);
+  if (RecusarChaveInvalida(ex, "CONSULTAR", chave)) return;
   TCTeConsulta& consulta = *ex.componente->WebServices->Consulta;
   consulta.chCTe = chave;
   consulta.Processar();

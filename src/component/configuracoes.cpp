@@ -1,6 +1,7 @@
 #include "component/configuracoes.h"
 
 #include "document/auxiliar.h"
+#include "document/chave_acesso.h"
 #include "platform/arquivos.h"
 #include "platform/data_hora.h"
 #include "platform/erro.h"
@@ -72,10 +73,8 @@ void TWebServicesConf::SetAmbiente(TpcnTipoAmbiente valor) {
   ambienteCodigo_ = TextoParaInteiroDef(EnumParaCodigo(valor), 0);
 }
 
-TCertificadosConf::TCertificadosConf(const std::string& cnpjEmitente) {
-  for (char c : cnpjEmitente)
-    if (c >= '0' && c <= '9') cnpj_ += c;
-}
+TCertificadosConf::TCertificadosConf(const std::string& cnpjEmitente)
+    : cnpj_(NormalizarCNPJ(cnpjEmitente)) {}
 
 void TCertificadosConf::SetNumeroSerie(const std::string& valor) {
   numeroSerie_ = NormalizarSerie(valor);

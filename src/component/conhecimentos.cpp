@@ -1,6 +1,8 @@
 #include "component/conhecimentos.h"
 
 #include "component/zevu_cte.h"
+#include "document/chave_acesso.h"
+#include "document/conferencia_documento.h"
 #include "document/cte_escritor.h"
 #include "document/cte_leitor.h"
 #include "platform/erro.h"
@@ -15,9 +17,7 @@ std::string Conhecimento::Id() const {
 }
 
 std::string Conhecimento::Chave() const {
-  const std::string id = CTe.infCTe.ID;
-  const std::size_t pos = Maiusculas(id).find("CTE");
-  return pos == std::string::npos ? id : id.substr(0, pos) + id.substr(pos + 3);
+  return ChaveDoId(CTe.infCTe.ID);
 }
 
 TpcnTipoEmissao Conhecimento::tpEmis() const {
@@ -49,6 +49,11 @@ const Conhecimento& TConhecimentos::Items(int indice) const {
 
 void TConhecimentos::GerarCTe() {
   TConfiguracoes& conf = dono_.Configuracoes;
+  // What the authority would refuse for sure is refused here, before anything is signed.
+  for (const auto& item : itens_) {
+    if (!item->SecaoAusente.empty()) throw Erro(item->SecaoAusente);
+    ConferirAntesDeAssinar(item->CTe);
+  }
   for (auto& item : itens_) {
     TCTeW escritor(item->CTe);
     escritor.schema = TsPL300;

@@ -20,6 +20,9 @@ class Conhecimento : public IConhecimentoWS {
   std::string Mensagem;
   std::string Alertas;
   std::string MensagemEmissor;
+  // Set by the TXT import when the description lacks a section the layout requires (the text
+  // names it): such a document is refused before it is signed.
+  std::string SecaoAusente;
 
   // The 44 key digits: infCte Id without its first "CTe" (any case).
   std::string Chave() const;

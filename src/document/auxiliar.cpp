@@ -174,6 +174,13 @@ bool ValidarMunicipio(int codigo) {
   return dv == texto[6] - '0';
 }
 
+bool MunicipioDaUF(std::string_view codigoMunicipio, std::string_view uf) {
+  if (uf == "EX") return true;
+  const int estado = CodigoDaUF(uf);
+  return estado != 0 && codigoMunicipio.size() == 7 && TodosDigitos(codigoMunicipio) &&
+         codigoMunicipio.substr(0, 2) == std::to_string(estado);
+}
+
 bool ValidarSuframa(std::string_view texto) {
   int digitos = 0;
   for (char c : texto)

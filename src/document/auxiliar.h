@@ -36,6 +36,9 @@ bool ValidarCodigoUF(int codigo);
 bool ValidarCPF(std::string_view cpf);
 // A 7-digit IBGE municipality code with a valid state and check digit, or 9999999 (abroad).
 bool ValidarMunicipio(int codigo);
+// True when the 7-digit IBGE municipality code starts with the IBGE code of the state `uf`
+// (its first two digits); always true for "EX" (abroad).
+bool MunicipioDaUF(std::string_view codigoMunicipio, std::string_view uf);
 // The free-zone (SUFRAMA) registration check digit.
 bool ValidarSuframa(std::string_view texto);
 // True when every character is a decimal digit (also for an empty text).

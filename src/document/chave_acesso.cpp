@@ -5,13 +5,38 @@
 
 #include "document/auxiliar.h"
 #include "platform/erro.h"
+#include "platform/texto.h"
 
 namespace zv {
 
 namespace {
 
 constexpr std::string_view kPesosChave = "4329876543298765432987654329876543298765432";
-constexpr int kDigitosSemDV = 43;
+constexpr std::size_t kDigitosSemDV = 43;
+constexpr std::size_t kTamanhoChave = 44;
+// The issuer's CNPJ root and branch: the only positions of the key (1-based) that take letters.
+constexpr std::size_t kInicioAlfanumerico = 7;
+constexpr std::size_t kFimAlfanumerico = 18;
+
+bool Alfanumerico(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+char Maiuscula(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The weight a character carries in a check digit: its ASCII code minus 48.
+int ValorCaractere(char c) {
+  return Maiuscula(c) - '0';
+}
+
+// The key's text without an "NFe"/"CTe" prefix (any letter case).
+std::string_view SemPrefixo(std::string_view chave) {
+  const std::string prefixo = NormalizarCNPJ(chave.substr(0, 3));
+  if (chave.size() >= 3 && (prefixo == "NFE" || prefixo == "CTE")) chave.remove_prefix(3);
+  return chave;
+}
 
 int Digito(char c) {
   if (c < '0' || c > '9') throw ErroConversao("'" + std::string(1, c) + "' is not a digit");
@@ -54,6 +79,17 @@ int DerivarCodigo(std::int64_t numero) {
 
 }  // namespace
 
+std::size_t CaractereInvalidoNaChave(std::string_view chave) {
+  for (std::size_t i = 0; i < chave.size(); ++i) {
+    const std::size_t posicao = i + 1;
+    const bool letraPermitida = posicao >= kInicioAlfanumerico && posicao <= kFimAlfanumerico;
+    const char c = chave[i];
+    const bool ok = (c >= '0' && c <= '9') || (letraPermitida && c >= 'A' && c <= 'Z');
+    if (!ok) return posicao;
+  }
+  return 0;
+}
+
 int CodigoEmissaoDaChave(TpcnTipoEmissao tipo) {
   switch (tipo) {
     case teNormal:
@@ -77,6 +113,13 @@ std::string SomenteDigitos(std::string_view texto) {
   return r;
 }
 
+std::string NormalizarCNPJ(std::string_view texto) {
+  std::string r;
+  for (char c : texto)
+    if (Alfanumerico(c)) r += Maiuscula(c);
+  return r;
+}
+
 std::string CompletarZeros(std::int64_t numero, int largura) {
   if (largura <= 0) return {};
   const std::string texto =
@@ -86,13 +129,13 @@ std::string CompletarZeros(std::int64_t numero, int largura) {
 
 bool CalcularDVChave(int& digito, std::string_view chave) {
   digito = 0;
-  const std::string digitos = SomenteDigitos(chave);
-  if (digitos.size() < kDigitosSemDV) return false;
+  const std::string corpo = NormalizarCNPJ(SemPrefixo(chave));
+  if (corpo.size() < kDigitosSemDV) return false;
   int soma = 0;
   for (std::size_t i = 0; i < kDigitosSemDV; ++i)
-    soma += (digitos[i] - '0') * (kPesosChave[i] - '0');
+    soma += ValorCaractere(corpo[i]) * (kPesosChave[i] - '0');
   digito = DigitoModulo11(soma);
-  return digitos.size() == kDigitosSemDV;
+  return corpo.size() == kDigitosSemDV;
 }
 
 bool MontarChaveAcesso(std::string& chave, int codigoUF, int codigoEmissao,
@@ -106,18 +149,18 @@ bool MontarChaveAcesso(std::string& chave, int codigoUF, int codigoEmissao,
       codigo = DerivarCodigo(numero);
     }
     const PartesDataHora data = DecodificarDataHora(dataEmissao);
-    const std::string emitente = (SomenteDigitos(cnpjEmitente) + "00000000000000").substr(0, 14);
-    std::string texto = "NFe" + CompletarZeros(codigoUF, 2) +
-                        CompletarZeros(data.ano, 4).substr(2, 2) + CompletarZeros(data.mes, 2) +
-                        emitente + CompletarZeros(modelo, 2) + CompletarZeros(serie, 3) +
-                        CompletarZeros(numero, 9) + CompletarZeros(codigoEmissao, 1) +
-                        CompletarZeros(codigo, 8);
+    const std::string emitente = (NormalizarCNPJ(cnpjEmitente) + "00000000000000").substr(0, 14);
+    const std::string corpo = CompletarZeros(codigoUF, 2) +
+                              CompletarZeros(data.ano, 4).substr(2, 2) +
+                              CompletarZeros(data.mes, 2) + emitente + CompletarZeros(modelo, 2) +
+                              CompletarZeros(serie, 3) + CompletarZeros(numero, 9) +
+                              CompletarZeros(codigoEmissao, 1) + CompletarZeros(codigo, 8);
     int digito = 0;
-    if (!TodosDigitos(std::string_view(texto).substr(3)) || !CalcularDVChave(digito, texto)) {
+    if (CaractereInvalidoNaChave(corpo) != 0 || !CalcularDVChave(digito, corpo)) {
       chave.clear();
       return false;
     }
-    chave = texto + std::to_string(digito);
+    chave = "NFe" + corpo + std::to_string(digito);
     return true;
   } catch (const std::exception&) {
     chave.clear();
@@ -125,32 +168,83 @@ bool MontarChaveAcesso(std::string& chave, int codigoUF, int codigoEmissao,
   }
 }
 
-bool ConferirCNPJ(std::string_view cnpj) {
-  if (cnpj.size() != 14 || !TodosDigitos(cnpj)) return false;
-  constexpr std::string_view kPesos1 = "5432987654320";
+bool FormaDeCNPJ(std::string_view cnpj) {
+  if (cnpj.size() != 14) return false;
+  for (std::size_t i = 0; i < cnpj.size(); ++i) {
+    const char c = cnpj[i];
+    const bool ok = (c >= '0' && c <= '9') || (i < 12 && c >= 'A' && c <= 'Z');
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::string DigitosCNPJ(std::string_view base) {
+  if (base.size() != 12) return {};
+  for (char c : base)
+    if (!Alfanumerico(c)) return {};
+  constexpr std::string_view kPesos1 = "543298765432";
   constexpr std::string_view kPesos2 = "6543298765432";
   int soma = 0;
-  for (std::size_t i = 0; i < 12; ++i) soma += (cnpj[i] - '0') * (kPesos1[i] - '0');
+  for (std::size_t i = 0; i < 12; ++i) soma += ValorCaractere(base[i]) * (kPesos1[i] - '0');
   const int d1 = DigitoModulo11(soma);
-  soma = 0;
-  for (std::size_t i = 0; i < 13; ++i) soma += (cnpj[i] - '0') * (kPesos2[i] - '0');
+  soma = d1 * (kPesos2[12] - '0');
+  for (std::size_t i = 0; i < 12; ++i) soma += ValorCaractere(base[i]) * (kPesos2[i] - '0');
   const int d2 = DigitoModulo11(soma);
-  return (cnpj[12] - '0') * 10 + (cnpj[13] - '0') == d1 * 10 + d2;
+  return std::to_string(d1) + std::to_string(d2);
+}
+
+bool ConferirCNPJ(std::string_view cnpj) {
+  if (cnpj.size() != 14 || !TodosDigitos(cnpj.substr(12))) return false;
+  const std::string digitos = DigitosCNPJ(cnpj.substr(0, 12));
+  return !digitos.empty() && digitos == cnpj.substr(12);
+}
+
+std::string ChaveDoId(std::string_view id) {
+  if (id.size() >= 3 && Maiuscula(id[0]) == 'C' && Maiuscula(id[1]) == 'T' &&
+      Maiuscula(id[2]) == 'E')
+    id.remove_prefix(3);
+  return std::string(id);
+}
+
+std::string NormalizarChave(std::string_view chave) {
+  std::string r = Trim(chave);
+  for (char& c : r) c = Maiuscula(c);
+  return r;
+}
+
+std::string ChaveInvalida(std::string_view chave) {
+  const std::string corpo = NormalizarChave(chave);
+  if (corpo.empty()) return "não informada";
+  if (corpo.size() != kTamanhoChave)
+    return "deve ter 44 caracteres e tem " + std::to_string(corpo.size());
+  if (const std::size_t posicao = CaractereInvalidoNaChave(corpo))
+    return "caractere inválido na posição " + std::to_string(posicao) +
+           " (letras só nas posições 7 a 18)";
+  int digito = 0;
+  CalcularDVChave(digito, std::string_view(corpo).substr(0, kDigitosSemDV));
+  if (corpo.back() - '0' != digito)
+    return "dígito verificador inválido (informado " +
+           std::string(1, corpo.back()) + ", calculado " + std::to_string(digito) + ")";
+  return {};
+}
+
+std::string ChaveConferida(std::string_view chave) {
+  const std::string motivo = ChaveInvalida(chave);
+  if (!motivo.empty())
+    throw Erro("Chave de acesso inválida: " + motivo + " [" + std::string(chave) + "]");
+  return NormalizarChave(chave);
 }
 
 bool ConferirChave(std::string_view chave) {
   if (chave.size() < 4) return false;
   const std::string_view prefixo = chave.substr(0, 3);
   if (prefixo != "NFe" && prefixo != "CTe") return false;
-  int digito = 0;
-  if (!CalcularDVChave(digito, chave.substr(3, kDigitosSemDV))) return false;
-  if (chave.back() != static_cast<char>('0' + digito)) return false;
-  const std::string digitos = SomenteDigitos(chave);
-  if (digitos.size() < 20) return false;
-  if (!ValidarCodigoUF((digitos[0] - '0') * 10 + (digitos[1] - '0'))) return false;
-  const int mes = (digitos[4] - '0') * 10 + (digitos[5] - '0');
+  const std::string corpo = NormalizarChave(chave.substr(3));
+  if (corpo.size() != kTamanhoChave || !ChaveInvalida(corpo).empty()) return false;
+  if (!ValidarCodigoUF((corpo[0] - '0') * 10 + (corpo[1] - '0'))) return false;
+  const int mes = (corpo[4] - '0') * 10 + (corpo[5] - '0');
   if (mes < 1 || mes > 12) return false;
-  return ConferirCNPJ(std::string_view(digitos).substr(6, 14));
+  return ConferirCNPJ(std::string_view(corpo).substr(6, 14));
 }
 
 int DVDaChave(std::string_view chave) {
@@ -159,9 +253,10 @@ int DVDaChave(std::string_view chave) {
 }
 
 int CodigoDaChave(std::string_view chave) {
-  const std::string digitos = SomenteDigitos(chave);
-  if (digitos.size() < kDigitosSemDV) return 0;
-  return std::stoi(digitos.substr(34, 9));
+  const std::string corpo = NormalizarCNPJ(SemPrefixo(chave));
+  if (corpo.size() < kDigitosSemDV || !TodosDigitos(std::string_view(corpo).substr(34, 9)))
+    return 0;
+  return std::stoi(corpo.substr(34, 9));
 }
 
 }  // namespace zv

@@ -245,7 +245,7 @@ void TCTeW::GerarAssinaturaDoDocumento() {
       break;
   }
   if (!gerar) return;
-  CTe.signature.URI = SomenteDigitos(CTe.infCTe.ID);
+  CTe.signature.URI = ChaveDoId(CTe.infCTe.ID);
   // The signature keeps its own alert list: a stored certificate is longer than its field.
   TGerador assinatura;
   assinatura.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;

@@ -87,7 +87,7 @@ void TCTeW::GerarInfGlobalizado(const TinfCTeNorm& norm) {
 
 void TCTeW::GerarInfCteComp() {
   Gerador.GravarGrupo("infCteComp", "U01");
-  Gerador.GravarCampo(tcDigitos, "U02", "chCTe", 44, 44, 1, SomenteDigitos(CTe.infCteComp.Chave),
+  Gerador.GravarCampo(tcTexto, "U02", "chCTe", 44, 44, 1, NormalizarChave(CTe.infCteComp.Chave),
                       "Chave do CTe");
   Gerador.GravarGrupo("/infCteComp");
 }
@@ -96,7 +96,7 @@ void TCTeW::GerarInfCteComp() {
 // rejects the document with its reason.
 void TCTeW::GerarInfCteAnu() {
   Gerador.GravarGrupo("infCteAnu", "V01");
-  Gerador.GravarCampo(tcDigitos, "V02", "chCte", 44, 44, 1, SomenteDigitos(CTe.InfCteAnu.chCte),
+  Gerador.GravarCampo(tcTexto, "V02", "chCte", 44, 44, 1, NormalizarChave(CTe.InfCteAnu.chCte),
                       "Chave do CTe");
   Gerador.GravarCampo(tcData, "V03", "dEmi", 10, 10, 1, CTe.InfCteAnu.dEmi, "Data de emissão");
   Gerador.GravarGrupo("/infCteAnu");

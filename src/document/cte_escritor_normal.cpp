@@ -103,8 +103,8 @@ void TCTeW::GerarInfNFe(const TInfNFECollectionItem& nfe) {
   TGerador& g = Gerador;
   constexpr std::string_view kDescChave = "Chave de acesso das NF-e referenciadas";
   g.GravarGrupo("infNFe", "E45");
-  const std::string chave = SomenteDigitos(nfe.chave);
-  g.GravarCampo(tcDigitos, "E46", "chave", 44, 44, 1, chave, kDescChave);
+  const std::string chave = NormalizarChave(nfe.chave);
+  g.GravarCampo(tcTexto, "E46", "chave", 44, 44, 1, chave, kDescChave);
   if (!ConferirChave("NFe" + chave)) g.IncluirAlerta("E46", "chave", kConteudoInvalido, kDescChave);
   g.GravarCampo(tcTexto, "E47", "PIN", 2, 9, 0, nfe.PIN, "Inscrição na SUFRAMA");
   if (Opcoes.ValidarInscricoes && !Trim(nfe.PIN).empty() && !ValidarSuframa(nfe.PIN))

@@ -172,13 +172,13 @@ void TGerador::GravarCNPJCPF(std::string_view idCNPJ, std::string_view idCPF, in
     GravarCampo(tcTexto, idCNPJ, "CNPJ", 0, 0, 1, "");
     return;
   }
-  const std::string digitos = SomenteDigitos(Trim(numero));
-  if (digitos.size() == 11) {
-    GravarCampo(tcDigitos, idCPF, "CPF", 11, 11, 1, digitos);
-    if (!ValidarCPF(digitos)) IncluirAlerta(idCPF, "CPF", kConteudoInvalido, "CPF");
-  } else if (digitos.size() == 14) {
-    GravarCampo(tcDigitos, idCNPJ, "CNPJ", 14, 14, 1, digitos);
-    if (!ConferirCNPJ(digitos)) IncluirAlerta(idCNPJ, "CNPJ", kConteudoInvalido, "CNPJ");
+  const std::string documento = NormalizarCNPJ(numero);
+  if (documento.size() == 11) {
+    GravarCampo(tcDigitos, idCPF, "CPF", 11, 11, 1, documento);
+    if (!ValidarCPF(documento)) IncluirAlerta(idCPF, "CPF", kConteudoInvalido, "CPF");
+  } else if (documento.size() == 14) {
+    GravarCampo(tcTexto, idCNPJ, "CNPJ", 14, 14, 1, documento);
+    if (!ConferirCNPJ(documento)) IncluirAlerta(idCNPJ, "CNPJ", kConteudoInvalido, "CNPJ");
   } else {
     IncluirAlerta(std::string(idCNPJ) + "-" + std::string(idCPF), "CNPJ-CPF", kNenhumValor,
                   "CNPJ/CPF");
@@ -191,9 +191,9 @@ void TGerador::GravarCNPJ(std::string_view id, std::string_view numero, bool obr
     GravarCampo(tcTexto, id, "CNPJ", 0, 0, 1, "");
     return;
   }
-  const std::string digitos = SomenteDigitos(Trim(numero));
-  GravarCampo(tcDigitos, id, "CNPJ", 14, 14, obrigatorio ? 1 : 0, digitos, "CNPJ(MF)");
-  if (!ConferirCNPJ(digitos)) IncluirAlerta(id, "CNPJ", kConteudoInvalido, "CNPJ(MF)");
+  const std::string cnpj = NormalizarCNPJ(numero);
+  GravarCampo(tcTexto, id, "CNPJ", 14, 14, obrigatorio ? 1 : 0, cnpj, "CNPJ(MF)");
+  if (!ConferirCNPJ(cnpj)) IncluirAlerta(id, "CNPJ", kConteudoInvalido, "CNPJ(MF)");
 }
 
 void TGerador::IncluirAlerta(std::string_view id, std::string_view tag, std::string_view mensagem,

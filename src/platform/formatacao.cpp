@@ -40,7 +40,9 @@ std::string AplicarMascara(std::string_view texto, std::string_view mascara, cha
 std::string FormatarCNPJCPF(std::string_view texto) {
   switch (Utf8Tamanho(texto)) {
     case 14:
-      return AplicarMascara(texto, "99.999.999/9999-99");
+      // A CNPJ may carry letters in its first 12 characters (12.ABC.345/01DE-35), always shown
+      // in upper case.
+      return AplicarMascara(Maiusculas(texto), "99.999.999/9999-99");
     case 11:
       return AplicarMascara(texto, "999.999.999-99");
     default:

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "document/chave_acesso.h"
 #include "platform/arquivos.h"
 #include "platform/erro.h"
 #include "platform/processo_filho.h"
@@ -10,14 +11,7 @@
 namespace zv {
 
 std::string ChavePdf(std::string_view idCTe) {
-  std::string chave;
-  for (std::size_t i = 0; i < idCTe.size();) {
-    if (i + 3 <= idCTe.size() && IguaisSemCaixa(idCTe.substr(i, 3), "CTe")) {
-      i += 3;
-    } else {
-      chave += idCTe[i++];
-    }
-  }
+  const std::string chave = ChaveDoId(idCTe);
   if (TextoInseguroParaNome(chave))
     throw Erro("Chave do CT-e inválida para nome de arquivo: " + chave);
   return chave;

@@ -66,7 +66,7 @@ CertificadoPtr LocalizarCertificado(const std::string& numeroSerie, const std::s
                                     IRepositorioCertificados& repositorio, TDateTime agora) {
   const std::vector<CertificadoPtr> certificados = repositorio.Certificados();
   const std::string serial = SerialNormalizado(numeroSerie);
-  const std::string cnpj = SomenteDigitos(cnpjEmitente);
+  const std::string cnpj = NormalizarCNPJ(cnpjEmitente);
   const std::string raiz = cnpj.substr(0, 8);
 
   CertificadoPtr achado;
@@ -75,12 +75,14 @@ CertificadoPtr LocalizarCertificado(const std::string& numeroSerie, const std::s
                       [&](const TCertificado& c) { return c.NumeroSerie() == serial; });
   }
   if (!achado) {
-    achado = Primeiro(certificados, agora,
-                      [&](const TCertificado& c) { return Contem(c.SubjectName(), cnpj); });
+    achado = Primeiro(certificados, agora, [&](const TCertificado& c) {
+      return Contem(Maiusculas(c.SubjectName()), cnpj);
+    });
   }
   if (!achado) {
-    achado = Primeiro(certificados, agora,
-                      [&](const TCertificado& c) { return Contem(c.SubjectName(), raiz); });
+    achado = Primeiro(certificados, agora, [&](const TCertificado& c) {
+      return Contem(Maiusculas(c.SubjectName()), raiz);
+    });
   }
   if (achado) return achado;
 

@@ -19,6 +19,10 @@ void TDestinoConhecimentos::DefinirMensagemEmissor(const std::string& mensagem) 
   if (atual_) atual_->MensagemEmissor = mensagem;
 }
 
+void TDestinoConhecimentos::SecaoExigidaAusente(const std::string& mensagem) {
+  if (atual_) atual_->SecaoAusente = mensagem;
+}
+
 void ImportarTXT(const std::string& caminho, TConhecimentos& conhecimentos) {
   TDestinoConhecimentos destino(conhecimentos);
   ImportarTXT(caminho, destino);

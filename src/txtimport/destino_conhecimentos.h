@@ -16,6 +16,8 @@ class TDestinoConhecimentos : public TDestinoImportacao {
   void Limpar() override;
   TCTe& Adicionar() override;
   void DefinirMensagemEmissor(const std::string& mensagem) override;
+  // Kept with the item: the component refuses to sign it.
+  void SecaoExigidaAusente(const std::string& mensagem) override;
 
  private:
   TConhecimentos& conhecimentos_;

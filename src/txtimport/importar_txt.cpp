@@ -10,6 +10,7 @@
 #include "platform/erro.h"
 #include "platform/formatacao.h"
 #include "platform/texto.h"
+#include "txtimport/secoes_exigidas.h"
 #include "txtimport/secoes_txt.h"
 
 namespace zv {
@@ -37,6 +38,11 @@ std::string_view SemMarcaDeOrdem(std::string_view conteudo) {
   return conteudo;
 }
 
+void ConferirSecoes(const TSecoesExigidas& exigidas, const TCTe& cte, TDestinoImportacao& destino) {
+  if (const std::string ausente = exigidas.Ausente(cte); !ausente.empty())
+    destino.SecaoExigidaAusente(ausente);
+}
+
 }  // namespace
 
 void ImportarTextoTXT(std::string_view conteudo, TDestinoImportacao& destino) {
@@ -44,6 +50,7 @@ void ImportarTextoTXT(std::string_view conteudo, TDestinoImportacao& destino) {
   destino.Limpar();
   TCTe* atual = nullptr;
   std::vector<TCTe*> documentos;
+  TSecoesExigidas exigidas;
   std::size_t numeroLinha = 0;
   for (std::size_t inicio = 0; inicio < texto.size();) {
     std::size_t fim = texto.find('\n', inicio);
@@ -58,15 +65,19 @@ void ImportarTextoTXT(std::string_view conteudo, TDestinoImportacao& destino) {
     const auto secao = Tabela().find(palavra);
     if (secao == Tabela().end()) continue;
     if (palavra == kSecaoIde) {
+      if (atual) ConferirSecoes(exigidas, *atual, destino);
       atual = &destino.Adicionar();
       documentos.push_back(atual);
+      exigidas.Iniciar(numeroLinha);
     } else if (!atual) {
       throw Erro("Linha " + std::to_string(numeroLinha) + ": a seção " + palavra +
                  " aparece antes da primeira seção IDE");
     }
+    exigidas.Registrar(palavra);
     TDocumentoTXT documento{*atual, destino};
     secao->second(documento, campos);
   }
+  if (atual) ConferirSecoes(exigidas, *atual, destino);
   for (TCTe* cte : documentos) ConcluirReforma(*cte);
 }
 

@@ -23,6 +23,10 @@ class TDestinoImportacao {
   virtual TCTe& Adicionar() = 0;
   // The issuer's own message of the document added last.
   virtual void DefinirMensagemEmissor(const std::string& mensagem) = 0;
+  // The document added last lacks a section the layout requires (`mensagem` names it). A
+  // description read to be looked at may be partial; one to be issued is refused before it is
+  // signed.
+  virtual void SecaoExigidaAusente(const std::string& mensagem) { (void)mensagem; }
 };
 
 // Reads the file: UTF-8 when it is valid UTF-8, else Windows-1252. Raises zv::Erro when the file

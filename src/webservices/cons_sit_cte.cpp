@@ -10,7 +10,7 @@ bool TConsSitCTe::MontarXml() {
   Gerador.GravarCampo(tcTexto, "EP03", "tpAmb", 1, 1, 1, EnumParaCodigo(tpAmb),
                       "Identificação do Ambiente");
   Gerador.GravarCampo(tcTexto, "EP04", "xServ", 9, 9, 1, "CONSULTAR", "Descrição do serviço");
-  Gerador.GravarCampo(tcDigitos, "EP05", "chCTe", 44, 44, 1, chCTe, "Chave do CTe");
+  Gerador.GravarCampo(tcTexto, "EP05", "chCTe", 44, 44, 1, chCTe, "Chave do CTe");
   Gerador.GravarGrupo("/consSitCTe");
   return Gerador.ListaDeAlertas.empty();
 }

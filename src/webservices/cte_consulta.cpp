@@ -1,5 +1,6 @@
 #include "webservices/cte_consulta.h"
 
+#include "document/chave_acesso.h"
 #include "webservices/conferencia_retorno.h"
 #include "webservices/cons_sit_cte.h"
 #include "webservices/cte_ret_recepcao.h"
@@ -32,6 +33,10 @@ void TCTeConsulta::MontarMensagem() {
   TConsSitCTe consulta;
   consulta.schema = TsPL400;
   consulta.tpAmb = FConfiguracoes.AmbienteCodigo() == 1 ? taProducao : taHomologacao;
+  // Nothing is asked, and no file named, about a key that cannot be one; path characters keep
+  // their own refusal.
+  ParteDeNome(chCTe, "A chave");
+  chCTe = ChaveConferida(chCTe);
   consulta.chCTe = chCTe;
   consulta.MontarXml();
   FDadosMsg = consulta.Gerador.ArquivoFormatoXML;

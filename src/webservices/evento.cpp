@@ -80,13 +80,13 @@ std::string DataHoraEvento(TDateTime instante, const std::string& TZD) {
 }
 
 void TInfEvento::DefinirChave(const std::string& chave) {
-  chCTe = chave;
+  chCTe = NormalizarChave(chave);
   cOrgao = TextoParaInteiroDef(Utf8Esquerda(chave, 2), 43);
-  CNPJCPF = Utf8Meio(chave, 6, 14);
+  CNPJCPF = Utf8Meio(chCTe, 6, 14);
 }
 
 void TInfEvento::DefinirDocumento(const std::string& documento) {
-  CNPJCPF = SomenteDigitos(documento);
+  CNPJCPF = NormalizarCNPJ(documento);
 }
 
 void TInfEvento::DefinirDetalhe(std::unique_ptr<TDetEvento> detalhe) {
@@ -186,6 +186,10 @@ std::string TEvento::NomeArquivoEvento() const {
 
 void TEvento::GerarAssinarSalvar(std::string& xmlAssinado) {
   if (!certificado_) throw Erro("Certificado Digital nao encontrado!");
+  // Nothing is built or signed for a key that cannot be one; path characters keep their own
+  // refusal.
+  ParteDeNomeArquivo(InfEvento.chCTe, "A chave");
+  ChaveConferida(InfEvento.chCTe);
   const std::string xml = GerarXmlEvento();
   const std::string elemento = InfEvento.Detalhe ? InfEvento.Detalhe->ElementoValidado() : "";
   if (!elemento.empty()) ConferirSchema(xml, elemento, elemento + "_v4.00.xsd");

@@ -1,5 +1,6 @@
 #include "webservices/proc_cte.h"
 
+#include "document/chave_acesso.h"
 #include "platform/arquivos.h"
 #include "platform/erro.h"
 #include "platform/texto.h"

@@ -19,18 +19,23 @@ inline std::string TxtExemplo() {
 
 class InstanciaSefaz : public Instancia {
  public:
+  // `certificado` names the test PKI's certificate in the store, `cnpj` the issuer of the INI.
   explicit InstanciaSefaz(const SimuladorSefaz& sefaz, const std::string& extraIni = "",
-                          const std::string& uf = "SP")
-      : InstanciaSefaz(sefaz.Url(), extraIni, uf) {}
-  // Against any authority at this address (a hostile one, say).
+                          const std::string& uf = "SP", const std::string& certificado = "empresa",
+                          const std::string& cnpj = kCnpjEmpresa)
+      : InstanciaSefaz(sefaz.Url(), extraIni, uf, certificado, cnpj) {}
+  // Against any authority at this address (a hostile one, say). `certificado` names the test
+  // PKI's certificate in the store, `cnpj` the issuer of the INI.
   explicit InstanciaSefaz(const std::string& url, const std::string& extraIni = "",
-                          const std::string& uf = "SP") {
+                          const std::string& uf = "SP", const std::string& certificado = "empresa",
+                          const std::string& cnpj = kCnpjEmpresa) {
     const PkiTeste& pki = Pki();
     std::filesystem::create_directory(Arquivo("Certificados"));
-    std::filesystem::copy_file(pki.Pfx("empresa"), Arquivo("Certificados/empresa.pfx"));
+    std::filesystem::copy_file(pki.Pfx(certificado),
+                               Arquivo("Certificados/" + certificado + ".pfx"));
     GravarTexto(Arquivo("webservices.ini"), "[Geral]\nTodos=" + url + "\n");
     GravarIniBasico("TZD=-03:00\n[WebService]\nUF=" + uf + "\nAmbiente=2\nArquivoCA=" +
-                    pki.caBundle + "\n[Emitente]\nCNPJ=11222333000181\n" + extraIni);
+                    pki.caBundle + "\n[Emitente]\nCNPJ=" + cnpj + "\n" + extraIni);
   }
 
   ResultadoProcesso Rodar(const std::vector<std::string>& argumentos,

@@ -3,6 +3,7 @@
 #   ca-raiz.pem, ca-intermediaria.pem, ca-bundle.pem  root and intermediate CA (bundle = both)
 #   empresa.pfx   A1 certificate "EMPRESA TESTE LTDA:11222333000181"
 #   filial.pfx    another branch of the same company root "...:11222333000262"
+#   alfanumerico.pfx  a company registered with letters "EMPRESA ALFA LTDA:12ABC34501DE35"
 #   expirado.pfx  the first company's certificate, already expired
 #   desconhecido.pfx  self-signed, issued by no CA of this PKI
 #   <name>.pem (certificate), <name>.serial (upper-case hex) for each of the above
@@ -19,8 +20,8 @@ if [ $# -ne 1 ] || [ -z "$1" ]; then
 fi
 SAIDA="$1"
 SENHA="${ZEVUVAR_PKI_SENHA:-1234}"
-ARQUIVOS=(ca-raiz.pem ca-intermediaria.pem ca-bundle.pem empresa.pfx filial.pfx expirado.pfx
-  desconhecido.pfx servidor.pem servidor.key)
+ARQUIVOS=(ca-raiz.pem ca-intermediaria.pem ca-bundle.pem empresa.pfx filial.pfx alfanumerico.pfx
+  expirado.pfx desconhecido.pfx servidor.pem servidor.key)
 
 completo() {
   [ -f "$SAIDA/completo" ] || return 1
@@ -133,6 +134,8 @@ CNPJ_SAN=11222333000181 emitir empresa "$SUBJ_A1/CN=EMPRESA TESTE LTDA:112223330
   ext_a1 ca-intermediaria.pem ca-intermediaria.key "$HOJE_MENOS_1" "$VALIDO_ATE"
 CNPJ_SAN=11222333000262 emitir filial "$SUBJ_A1/CN=EMPRESA TESTE LTDA FILIAL:11222333000262" \
   ext_a1 ca-intermediaria.pem ca-intermediaria.key "$HOJE_MENOS_1" "$VALIDO_ATE"
+CNPJ_SAN=12ABC34501DE35 emitir alfanumerico "$SUBJ_A1/CN=EMPRESA ALFA LTDA:12ABC34501DE35" \
+  ext_a1 ca-intermediaria.pem ca-intermediaria.key "$HOJE_MENOS_1" "$VALIDO_ATE"
 CNPJ_SAN=11222333000181 emitir expirado "$SUBJ_A1/CN=EMPRESA TESTE LTDA:11222333000181" \
   ext_a1 ca-intermediaria.pem ca-intermediaria.key 20200101000000Z 20210101000000Z
 emitir servidor "/C=BR/O=SEFAZ Simulada/CN=127.0.0.1" \
@@ -146,12 +149,12 @@ CNPJ_SAN=99887766000105 quieto openssl req -new -x509 -config ca.cnf -key descon
 openssl x509 -in desconhecido.pem -noout -serial | sed 's/^serial=//' | tr 'a-f' 'A-F' \
   >desconhecido.serial
 
-for n in empresa filial expirado; do pfx "$n" ca-intermediaria.pem; done
+for n in empresa filial alfanumerico expirado; do pfx "$n" ca-intermediaria.pem; done
 pfx desconhecido
 
 mv -f ca-raiz.pem ca-intermediaria.pem ca-bundle.pem servidor.pem servidor.key \
-  empresa.pfx filial.pfx expirado.pfx desconhecido.pfx \
-  empresa.pem filial.pem expirado.pem desconhecido.pem \
-  empresa.serial filial.serial expirado.serial desconhecido.serial "$SAIDA/"
+  empresa.pfx filial.pfx alfanumerico.pfx expirado.pfx desconhecido.pfx \
+  empresa.pem filial.pem alfanumerico.pem expirado.pem desconhecido.pem \
+  empresa.serial filial.serial alfanumerico.serial expirado.serial desconhecido.serial "$SAIDA/"
 chmod 0644 "$SAIDA"/*.pem "$SAIDA"/*.serial
 date -u +%Y-%m-%dT%H:%M:%SZ >"$SAIDA/completo"

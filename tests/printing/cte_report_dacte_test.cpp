@@ -118,6 +118,25 @@ TEST_F(Dacte, CodigosDeBarrasEQRCodeSaoLegiveis) {
     EXPECT_NE(std::find(codigos.begin(), codigos.end(), e), codigos.end()) << e;
 }
 
+// An issuer registered with letters: its CNPJ masked with them, the key in groups, and a barcode
+// a reader takes back to the same key.
+TEST_F(Dacte, EmitenteAlfanumerico) {
+  constexpr const char* kCnpj = "12ABC34501DE35";
+  cte_->Emit.CNPJ = kCnpj;
+  cte_->infCTe.ID = "CTe" + zvtest::ChaveExemplo(57, 1234, kCnpj);
+  const std::string chave = cte_->infCTe.ID.substr(3);
+  ASSERT_EQ(chave.substr(6, 14), kCnpj);
+  const std::string pdf = Imprimir();
+  const std::string texto = zvtest::TextoCorridoDoPdf(pdf);
+  EXPECT_NE(texto.find("12.ABC.345/01DE-35"), std::string::npos) << texto;
+  EXPECT_NE(texto.find(chave.substr(4, 4) + " " + chave.substr(8, 4) + " " + chave.substr(12, 4)),
+            std::string::npos)
+      << texto;
+  if (!zvtest::TemLeitorDeCodigos()) GTEST_SKIP() << "zbarimg not installed";
+  const auto codigos = zvtest::CodigosDoPdf(pdf, pasta_.Caminho());
+  EXPECT_NE(std::find(codigos.begin(), codigos.end(), "CODE-128:" + chave), codigos.end());
+}
+
 TEST_F(Dacte, CanceladoEmProducao) {
   cte_->Ide.tpAmb = zv::taProducao;
   modulo_.ProtocoloCancelamento = "135240000099999";

@@ -226,6 +226,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoBusca{"NoSerialUsesCnpj", {"empresa", "filial"}, "", "11222333000262", "filial"},
         CasoBusca{
             "OtherBranchUsesCompanyRoot", {"expirado", "filial"}, "", "11222333000343", "filial"},
+        CasoBusca{"AlphanumericCnpjTypedWithMaskInLowerCase",
+                  {"empresa", "alfanumerico"},
+                  "",
+                  "12.abc.345/01de-35",
+                  "alfanumerico"},
         CasoBusca{"ExpiredOnlyIsNotFound", {"expirado"}, "", "11222333000181", nullptr},
         CasoBusca{"ExpiredSerialOnlyIsNotFound", {"expirado"}, "expirado", "", nullptr},
         CasoBusca{"OtherCompanyIsNotFound", {"empresa", "filial"}, "", "99887766000105", nullptr},

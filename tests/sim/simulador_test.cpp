@@ -105,11 +105,14 @@ struct CTeDeTeste {
   std::string xml;  // signed
 };
 
+using Trocas = std::vector<std::pair<std::string, std::string>>;
+
 // The signing tests' CT-e with its own number, environment and sender name, key and check
-// digit made to agree, signed by the test company.
+// digit made to agree, `trocas` made in its text, signed by the test company.
 CTeDeTeste MontarCTe(int nCT, const std::string& tpAmb = "2",
                      const std::string& nomeRemetente = kNomeHomologacao,
-                     const std::string& dhEmi = "2025-01-15T10:30:00-03:00") {
+                     const std::string& dhEmi = "2025-01-15T10:30:00-03:00",
+                     const Trocas& trocas = {}) {
   std::string xml = zvtest::LerTexto(zvtest::PastaFonte() + "/tests/fixtures/cte_assinatura.xml");
   xml = zv::SubstituirPrimeiro(xml, "<dhEmi>2025-01-15T10:30:00-03:00</dhEmi>",
                                "<dhEmi>" + dhEmi + "</dhEmi>");
@@ -129,6 +132,10 @@ CTeDeTeste MontarCTe(int nCT, const std::string& tpAmb = "2",
   // service), which the authority requires from documents issued since late 2025.
   xml = zv::SubstituirPrimeiro(
       xml, "</imp>", "<IBSCBS><CST>410</CST><cClassTrib>410001</cClassTrib></IBSCBS></imp>");
+  for (const auto& [de, para] : trocas) {
+    EXPECT_NE(xml.find(de), std::string::npos) << de;
+    xml = zv::SubstituirPrimeiro(xml, de, para);
+  }
   std::string erro, assinado;
   zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe, xml, *Certificado("empresa"), erro,
                        assinado);
@@ -323,6 +330,52 @@ TEST(Simulador, RecusaDatasPosterioresAoSeuRelogio) {
   const RespostaHttp evento =
       Postar(sim.Porta(), kEvento, PedidoCancelamento(cte.chave, nProt, DataHora(agora, 300)));
   EXPECT_EQ(Campo(evento.corpo, "cStat"), "135") << evento.corpo;
+}
+
+// The rules a schema cannot check, answered with the manual's codes: the same faults the program
+// refuses before signing.
+TEST(Simulador, RejeitaDigitosEMunicipiosComOsCodigosDoManual) {
+  PastaTemporaria dados;
+  SimuladorSefaz sim(dados.Caminho());
+  const struct Caso {
+    Trocas trocas;
+    std::string cStat;
+  } casos[] = {
+      {{{"<CNPJ>11222333000181</CNPJ>", "<CNPJ>11222333000182</CNPJ>"}}, "207"},
+      {{{"<CNPJ>99887766000105</CNPJ>", "<CNPJ>99887766000106</CNPJ>"}}, "415"},
+      {{{"<CNPJ>11222333000262</CNPJ>", "<CNPJ>11222333000263</CNPJ>"}}, "208"},
+      {{{"<chave>35250199887766000105550010000004561000004563</chave>",
+         "<chave>35250199887766000105550010000004561000004564</chave>"}},
+       "843"},
+      {{{"<cMun>3550308</cMun>", "<cMun>3304557</cMun>"}}, "712"},
+      {{{"<cMunEnv>3550308</cMunEnv>", "<cMunEnv>3304557</cMunEnv>"}}, "493"},
+      {{{"<cMunIni>3550308</cMunIni>", "<cMunIni>3304557</cMunIni>"}}, "456"},
+      {{{"<cMunFim>3509502</cMunFim>", "<cMunFim>3304557</cMunFim>"}}, "414"},
+  };
+  int nCT = 801;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.cStat);
+    const CTeDeTeste cte =
+        MontarCTe(nCT++, "2", kNomeHomologacao, "2025-01-15T10:30:00-03:00", c.trocas);
+    const RespostaHttp r = Postar(sim.Porta(), kRecepcao, PedidoRecepcao(cte));
+    EXPECT_EQ(Campo(r.corpo, "cStat"), c.cStat) << r.corpo;
+    EsperarValida(r.corpo, "retCTe");
+  }
+  // The fixture as it is passes them all.
+  EXPECT_EQ(Campo(Postar(sim.Porta(), kRecepcao, PedidoRecepcao(MontarCTe(nCT))).corpo, "cStat"),
+            "100");
+
+  // Keys of an issuer whose CNPJ has letters: a right one is merely unknown, a wrong check digit
+  // is named.
+  const std::string alfanumerica = "3526050X0J92JY000196570010000006041448679011";
+  const RespostaHttp desconhecida = Postar(sim.Porta(), kConsulta, PedidoConsulta(alfanumerica));
+  EXPECT_EQ(Campo(desconhecida.corpo, "cStat"), "217")
+      << desconhecida.status << " " << desconhecida.corpo;
+  std::string errada = alfanumerica;
+  errada.back() = '2';
+  const RespostaHttp r = Postar(sim.Porta(), kConsulta, PedidoConsulta(errada));
+  EXPECT_EQ(Campo(r.corpo, "cStat"), "236") << r.corpo;
+  EXPECT_NE(Campo(r.corpo, "xMotivo").find("DV inválido"), std::string::npos) << r.corpo;
 }
 
 TEST(Simulador, ChavesDeFalha) {

@@ -18,7 +18,8 @@ struct PkiTeste {
   std::string servidorCert;     // TLS server certificate (127.0.0.1, localhost) + intermediate
   std::string servidorChave;    // its private key, PEM
   // Client certificates by name: "empresa" (CNPJ 11222333000181), "filial" (11222333000262),
-  // "expirado" (11222333000181, expired), "desconhecido" (99887766000105, self-signed).
+  // "alfanumerico" (12ABC34501DE35, a CNPJ with letters), "expirado" (11222333000181, expired),
+  // "desconhecido" (99887766000105, self-signed).
   std::string Pfx(const std::string& nome) const { return pasta + "/" + nome + ".pfx"; }
   std::string CertificadoPem(const std::string& nome) const { return pasta + "/" + nome + ".pem"; }
   // Serial number as upper-case hex without separators.
@@ -31,6 +32,7 @@ struct PkiTeste {
 
 inline constexpr const char* kCnpjEmpresa = "11222333000181";
 inline constexpr const char* kCnpjFilial = "11222333000262";
+inline constexpr const char* kCnpjAlfanumerico = "12ABC34501DE35";
 
 // Generates the PKI on first use in this process (the script skips a complete folder).
 inline const PkiTeste& Pki() {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "document/chave_acesso.h"
 #include "platform/arquivo_ini.h"
 #include "platform/arquivos.h"
 #include "platform/erro.h"
@@ -92,7 +93,9 @@ std::string BaseSimulada::NovoProtocolo(const std::string& cUF, int ano) const {
 }
 
 std::string BaseSimulada::PastaDoCTe(const std::string& chave) const {
-  if (!SoDigitos(chave, 44)) throw Erro("Chave de acesso inválida: " + chave);
+  // Letters only where an issuer's CNPJ may have them; nothing that could leave the folder.
+  if (chave.size() != 44 || CaractereInvalidoNaChave(chave) != 0)
+    throw Erro("Chave de acesso inválida: " + chave);
   return pasta_ + "/cte/" + chave;
 }
 
@@ -161,7 +164,8 @@ std::vector<std::string> BaseSimulada::LerEventos(const std::string& chave) cons
 
 void BaseSimulada::GravarContribuinte(const Contribuinte& c) const {
   const std::string documento = !c.CNPJ.empty() ? c.CNPJ : c.CPF;
-  if (!SoDigitos(documento, documento.size()) || documento.empty()) return;
+  // A CNPJ (letters in its first 12 characters since July 2026) or a CPF, nothing else.
+  if (!FormaDeCNPJ(documento) && !SoDigitos(documento, 11)) return;
   TArquivoIni ini(pasta_ + "/cadastro/" + documento + ".ini");
   ini.GravarTexto("Contribuinte", c.CNPJ.empty() ? "CPF" : "CNPJ", documento);
   ini.GravarTexto("Contribuinte", "IE", c.IE);

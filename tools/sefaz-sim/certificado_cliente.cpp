@@ -4,17 +4,11 @@
 #include <openssl/objects.h>
 #include <openssl/x509v3.h>
 
-#include <algorithm>
-#include <cctype>
+#include "document/chave_acesso.h"
 
 namespace zv::sim {
 
 namespace {
-
-bool SoDigitos(const std::string& s) {
-  return !s.empty() &&
-         std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-}
 
 std::string CnpjDosNomesAlternativos(X509* certificado) {
   std::string cnpj;
@@ -38,7 +32,7 @@ std::string CnpjDosNomesAlternativos(X509* certificado) {
     if (s) {
       std::string texto(reinterpret_cast<const char*>(ASN1_STRING_get0_data(s)),
                         static_cast<std::size_t>(ASN1_STRING_length(s)));
-      if (texto.size() == 14 && SoDigitos(texto)) cnpj = texto;
+      if (FormaDeCNPJ(texto)) cnpj = texto;
     }
   }
   ASN1_OBJECT_free(oidCnpj);
@@ -58,7 +52,7 @@ std::string CnpjDoNomeComum(X509* certificado) {
   OPENSSL_free(utf8);
   const auto doisPontos = cn.rfind(':');
   const std::string resto = doisPontos == std::string::npos ? "" : cn.substr(doisPontos + 1);
-  return resto.size() == 14 && SoDigitos(resto) ? resto : std::string();
+  return FormaDeCNPJ(resto) ? resto : std::string();
 }
 
 }  // namespace

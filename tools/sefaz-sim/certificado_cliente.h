@@ -8,7 +8,7 @@
 namespace zv::sim {
 
 // The CNPJ of an ICP-Brasil style certificate: the otherName 2.16.76.1.3.3 of the subject's
-// alternative names, else the 14 digits after the last ":" of the common name ("NAME:CNPJ").
+// alternative names, else the 14 characters after the last ":" of the common name ("NAME:CNPJ").
 // Empty when the certificate carries none.
 std::string CnpjDoCertificado(X509* certificado);
 

@@ -18,7 +18,8 @@ std::string EmitenteDaChave(const std::string& chave) {
 }
 
 std::string ProblemaDaChave(const std::string& chave, int anoAtual) {
-  if (chave.size() != 44 || !TodosDigitos(chave)) return "Chave deve ter 44 dígitos";
+  if (chave.size() != 44) return "Chave deve ter 44 caracteres";
+  if (CaractereInvalidoNaChave(chave) != 0) return "Chave com caractere inválido";
   if (!ValidarCodigoUF(Numero(chave, 0, 2))) return "UF inválida";
   const int ano = Numero(chave, 2, 2);
   if (ano < 9 || ano > anoAtual % 100) return "Ano inválido";
@@ -34,9 +35,7 @@ std::string ProblemaDaChave(const std::string& chave, int anoAtual) {
   if (tpEmis != 1 && tpEmis != 3 && tpEmis != 4 && tpEmis != 5 && tpEmis != 7 && tpEmis != 8) {
     return "Tipo de emissão inválido";
   }
-  int digito = 0;
-  CalcularDVChave(digito, chave.substr(0, 43));
-  if (chave.back() - '0' != digito) return "DV inválido";
+  if (!ChaveInvalida(chave).empty()) return "DV inválido";
   return {};
 }
 

@@ -9,6 +9,7 @@
 #include "document/chave_acesso.h"
 #include "documento_xml.h"
 #include "platform/texto.h"
+#include "regras_partes.h"
 #include "regras_reforma.h"
 #include "rejeicao.h"
 #include "respostas.h"
@@ -121,6 +122,7 @@ std::string Autorizador::Recepcao(const Requisicao& r, xmlNodePtr dados) {
     if (CampoDoIde(ide, "tpAmb") != "2") Rejeitar(csAmbienteDiverge);
     if (PosteriorA(CampoDoIde(ide, "dhEmi"), agora)) Rejeitar(csEmissaoPosterior);
     ConferirNomesDeHomologacao(infCte);
+    ConferirPartesEDocumentos(infCte);
     ConferirReforma(infCte, xml);
     const std::string chave = ChaveDosCampos(ide, emit);
     if (id.size() != 47 || id.substr(0, 3) != "CTe" || id.substr(3) != chave) {
