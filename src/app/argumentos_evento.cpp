@@ -69,6 +69,7 @@ std::optional<std::vector<std::string>> ChavesNFeDoArgumento(const std::string& 
   std::string atual;
   const auto fechar = [&]() -> bool {
     if (atual.empty()) return true;
+    atual = NormalizarChave(atual);
     const bool nfe =
         atual.size() == 44 && atual.substr(20, 2) == "55" && ConferirChave("NFe" + atual);
     if (!nfe) {

@@ -10,7 +10,8 @@ namespace zv {
 
 // The argument at `indice` as a key (blanks trimmed, letters upper case).
 std::string ChaveDoArgumento(const TExecucao& ex, std::size_t indice);
-// "ERR-Chave do CT-e invalida: <why>" when the key fails the key check; empty when it passes.
+// "Chave do CT-e invalida: <why>" when the key fails the key check; empty when it passes (or
+// holds path characters, which the naming of its files refuses in its own words).
 std::string RecusaDaChave(const std::string& chave);
 // When the key fails the key check, writes the command's result and log line (the refusal beside
 // the key) and returns true.

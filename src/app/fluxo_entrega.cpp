@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/argumentos_evento.h"
+#include "app/chave_comando.h"
 #include "app/email.h"
 #include "app/evento_comum.h"
 #include "app/fluxos.h"
@@ -177,7 +178,7 @@ std::string CorpoAviso(const TExecucao& ex, const TEvento& evento, const std::st
 }
 
 void ExecutarEventoDoCTe(TExecucao& ex, const TComandoEvento& comando) {
-  const std::string chave = ex.Argumento(2);
+  const std::string chave = ChaveDoArgumento(ex, 2);
   std::string mensagem, protocolo, anexos;
   TEventoWS* registrado = nullptr;
   try {
@@ -188,6 +189,7 @@ void ExecutarEventoDoCTe(TExecucao& ex, const TComandoEvento& comando) {
     if (!sequencia || *sequencia < 1 || *sequencia > kSequenciaMaxima)
       throw Erro("Parametro SeqEvento " + ex.Argumento(3) + " invalido");
     std::unique_ptr<TDetEventoCampos> detalhe = comando.montar(ex, chave);
+    if (const std::string recusa = RecusaDaChave(chave); !recusa.empty()) throw Erro(recusa);
 
     DirecionarAoAutorizadorDaChave(ex, chave);
     if (detalhe->LevaProtocoloCTe()) {

@@ -72,10 +72,10 @@ void ExecutarEmitirCC(TExecucao& ex) {
   try {
     if (Utf8Tamanho(chave) != kTamanhoChave) {
       mensagem = "ERR-A chave do CT-e nao possui 44 digitos";
-    } else if (const std::string recusa = RecusaDaChave(chave); !recusa.empty()) {
-      mensagem = recusa;
     } else if (!ArquivoExiste(dados)) {
       mensagem = "ERR-O arquivo da Carta de Correcao nao existe ou esta indisponivel: " + dados;
+    } else if (const std::string recusa = RecusaDaChave(chave); !recusa.empty()) {
+      mensagem = "ERR-" + recusa;
     } else {
       EnviarCartaCorrecao(ex, chave, dados, mensagem, sequencia);
       const TEventoWS& chamada = *ex.componente->WebServices->EnvEvento;

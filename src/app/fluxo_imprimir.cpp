@@ -108,6 +108,11 @@ void GravarAutorizadoSeFaltar(TExecucao& ex, const Conhecimento& documento,
 // authority's protocol counts only when it is the document's own; when the authority returns no
 // protocol at all, the file's own protocol is printed, again only when it is the document's.
 void ConsultarSituacao(TExecucao& ex, Conhecimento& documento, const std::string& caminhoXML) {
+  // A key that fails the key check is asked nothing: the document prints as not confirmed.
+  if (!ChaveInvalida(documento.Chave()).empty()) {
+    documento.SetConfirmada(false);
+    return;
+  }
   TWebServices& ws = *ex.componente->WebServices;
   TCTeConsulta& consulta = *ws.Consulta;
   consulta.chCTe = documento.CTe.infCTe.ID;
@@ -160,9 +165,6 @@ Conhecimento& CarregarCTe(TZevuCTe& cte, const std::string& caminho) {
   Conhecimento& documento = cte.Conhecimentos.Items(0);
   if (documento.CTe.infCTe.ID.empty())
     throw Erro("O arquivo " + caminho + " nao contem um CT-e valido");
-  // The key names the PDF and goes to the authority: it passes the one key check first.
-  if (const std::string motivo = ChaveInvalida(documento.Chave()); !motivo.empty())
-    throw Erro("O arquivo " + caminho + " traz uma chave de acesso invalida: " + motivo);
   return documento;
 }
 

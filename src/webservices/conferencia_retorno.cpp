@@ -1,5 +1,6 @@
 #include "webservices/conferencia_retorno.h"
 
+#include "document/chave_acesso.h"
 #include "platform/texto.h"
 
 namespace zv {
@@ -15,11 +16,6 @@ bool EventoRegistrado(int cStat) {
 }
 
 }  // namespace
-
-std::string ChaveDoId(const std::string& id) {
-  const std::size_t p = Minusculas(id).find("cte");
-  return p == std::string::npos ? id : id.substr(0, p) + id.substr(p + 3);
-}
 
 TConferencia ConferirProtocolo(const TInfProt& p, const TProtocoloEsperado& e) {
   using enum TDivergencia;

@@ -37,9 +37,6 @@ struct TProtocoloEsperado {
 
 TConferencia ConferirProtocolo(const TInfProt& protocolo, const TProtocoloEsperado& esperado);
 
-// The key digits of an infCte Id: the Id without its first "CTe", letter case ignored.
-std::string ChaveDoId(const std::string& id);
-
 // The expectation of a signed CT-e (its Id gives the key, its signature the DigestValue).
 TProtocoloEsperado EsperadoDoCTe(const std::string& id, std::string_view xmlAssinado, int ambiente);
 

@@ -104,11 +104,13 @@ TEST(Consultas, SituacaoDeChaveDesconhecidaECurta) {
   std::string linha = inst.Resultado();
   EXPECT_EQ(InstanciaSefaz::Chave(linha), chave);
   EXPECT_EQ(InstanciaSefaz::Mensagem(linha).substr(0, 4), "217-") << linha;
-  // A short key is sent as it is; the authority answers.
+  // A short key is refused before anything is asked.
   inst.Rodar({"/CONSULTARCT", "3526"});
   linha = inst.Resultado();
   EXPECT_EQ(InstanciaSefaz::Chave(linha), "3526");
-  EXPECT_EQ(InstanciaSefaz::Mensagem(linha).substr(0, 4), "215-") << linha;
+  EXPECT_EQ(InstanciaSefaz::Mensagem(linha),
+            "ERR-Chave do CT-e invalida: deve ter 44 caracteres e tem 4")
+      << linha;
   // An over-long key is cut to its column: the message and the protocol stay where they are read.
   inst.Rodar({"/CONSULTARCT", chave + "999"});
   linha = inst.Resultado();

@@ -238,7 +238,7 @@ TEST(CartaCorrecao, ChaveOuArquivoInvalidos) {
   PastaTemporaria dados;
   SimuladorSefaz sefaz(dados.Caminho());
   InstanciaSefaz inst(sefaz);
-  const std::string chave(44, '3');
+  const std::string chave = std::string(43, '3') + "6";  // its right check digit
   struct Caso {
     std::string chave, arquivo, mensagem;
   } casos[] = {
