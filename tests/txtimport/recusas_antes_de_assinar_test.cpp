@@ -64,7 +64,10 @@ TEST(RecusaAntesDeAssinar, SecoesExigidasEDigitosEMunicipios) {
   const struct Caso {
     std::string nome, txt, mensagem;
   } casos[] = {
-      {"sem VPREST", SemLinha(txt, "VPREST|"), SemSecao("VPREST")},
+      // Without the IBS/CBS lines, whose totals would be refused first against a missing value.
+      {"sem VPREST",
+       SemLinha(SemLinha(SemLinha(txt, "VPREST|"), "IMP.IBSCBS|"), "IMP.IBSCBS.GIBSCBS|"),
+       SemSecao("VPREST")},
       {"sem ICMS", SemLinha(txt, "IMP.ICMS00|"), SemSecao(kSituacoesICMS)},
       {"sem EMIT", Trocar(txt, "EMIT|", "XEMIT|"), SemSecao("EMIT")},
       {"sem tomador", SemLinha(txt, "IDE.TOMA03|"), SemSecao("IDE.TOMA03 (ou IDE.TOMA4)")},
