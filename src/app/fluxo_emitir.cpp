@@ -21,6 +21,15 @@ void CarregarEntrada(TExecucao& ex, const std::string& caminho) {
       ".XML") {
     cte.Conhecimentos.Clear();
     cte.Conhecimentos.CarregarArquivo(caminho);
+    // The CT-e sent is generated from the model: content the model does not carry would be
+    // dropped from the document the authority authorises, so such a file is refused.
+    const std::vector<std::string>& divergencias = cte.Conhecimentos.Items(0).Divergencias;
+    if (!divergencias.empty()) {
+      std::string lista;
+      for (const std::string& d : divergencias) lista += (lista.empty() ? "" : "; ") + d;
+      cte.Conhecimentos.Clear();  // nothing was generated: the result line names no key
+      throw Erro("O CT-e gerado nao reproduz o arquivo " + caminho + ": " + lista);
+    }
   } else {
     ImportarTXT(caminho, cte.Conhecimentos);
   }
@@ -114,6 +123,8 @@ void ExecutarEmitirCT(TExecucao& ex) {
   resultado.coluna5 = "0";
   resultado.protocolo = recepcao.Protocolo;
   resultado.validade = ValidadeCertificado(ex);
+  // TXT lines that reached no CT-e are told after the result, where no column moves.
+  resultado.Anotar(cte.Conhecimentos.Items(0).AlertaImportacao);
   resultado.Gravar();
   if (!falhaDepois.empty()) resultado.Avisar(falhaDepois);
   if (Autorizado(ex)) ImprimirEEnviar(ex, resultado);

@@ -1,8 +1,11 @@
 #include "component/conhecimentos.h"
 
+#include <functional>
+
 #include "component/zevu_cte.h"
 #include "document/chave_acesso.h"
 #include "document/conferencia_documento.h"
+#include "document/comparacao_infcte.h"
 #include "document/cte_escritor.h"
 #include "document/cte_leitor.h"
 #include "platform/erro.h"
@@ -57,6 +60,9 @@ void TConhecimentos::GerarCTe() {
   for (auto& item : itens_) {
     TCTeW escritor(item->CTe);
     escritor.schema = TsPL300;
+    escritor.Opcoes.AjustarTagNro = !item->DoArquivo;
+    escritor.Opcoes.ComoLido = item->DoArquivo;
+    escritor.Gerador.Opcoes.ManterTexto = item->DoArquivo;
     escritor.GerarXml(GerarErroSeDVErrado);
     item->Alertas.clear();
     for (const std::string& alerta : escritor.Gerador.ListaDeAlertas)
@@ -97,15 +103,110 @@ void TConhecimentos::Validar() {
   }
 }
 
-bool TConhecimentos::CarregarArquivo(const std::string& caminho) {
-  Conhecimento& item = Adicionar();
+namespace {
+
+constexpr std::string_view kNamespaceCTe = "http://www.portalfiscal.inf.br/cte";
+
+bool ElementoCTe(const xmlNode* no, std::string_view nome) {
+  return no && no->type == XML_ELEMENT_NODE && no->ns && no->ns->href &&
+         reinterpret_cast<const char*>(no->ns->href) == kNamespaceCTe &&
+         reinterpret_cast<const char*>(no->name) == nome;
+}
+
+const xmlNode* FilhoCTe(const xmlNode* no, std::string_view nome) {
+  for (const xmlNode* filho = no ? no->children : nullptr; filho; filho = filho->next)
+    if (ElementoCTe(filho, nome)) return filho;
+  return nullptr;
+}
+
+// A CT-e file holds the CT-e element, or the processed CT-e with it, with its infCte group. An
+// event, an answer of the authority or any other XML is none.
+bool ContemCTe(const TLeitor& leitor) {
+  const xmlNode* raiz = leitor.ElementoRaiz();
+  const xmlNode* cte = ElementoCTe(raiz, "cteProc") ? FilhoCTe(raiz, "CTe") : raiz;
+  return ElementoCTe(cte, "CTe") && FilhoCTe(cte, "infCte");
+}
+
+// Generates the model again, without signature, and compares it with the file's text. The key
+// fields the writer sets are put back: the document stays as it was read.
+std::vector<std::string> Divergencias(TCTe& cte, const std::string& arquivo) {
+  const std::string id = cte.infCTe.ID;
+  const int cDV = cte.Ide.cDV;
+  std::vector<std::string> diferencas;
   try {
-    TCTeR leitor(item.CTe);
-    if (!leitor.Leitor.AbrirArquivo(caminho)) return false;
-    return leitor.LerXml();
-  } catch (const std::exception&) {
-    return false;
+    TCTeW escritor(cte);
+    escritor.Opcoes.AjustarTagNro = false;
+    escritor.Opcoes.ComoLido = true;
+    escritor.Gerador.Opcoes.ManterTexto = true;
+    escritor.Opcoes.GerarTagAssinatura = taNunca;
+    escritor.GerarXml(false);
+    diferencas = DiferencasInfCte(arquivo, escritor.Gerador.ArquivoFormatoXML);
+  } catch (const std::exception& e) {
+    diferencas = {std::string("infCte: ") + e.what()};
   }
+  cte.infCTe.ID = id;
+  cte.Ide.cDV = cDV;
+  return diferencas;
+}
+
+// A CT-e written with a namespace prefix ("cte:CTe") is the same document, but the reader looks
+// for unprefixed names: the CT-e's own elements are given the default namespace instead (the
+// signature keeps its own) and the text is read again.
+void RetirarPrefixoCTe(TLeitor& leitor) {
+  xmlNode* raiz = leitor.ElementoRaiz();
+  bool prefixado = false;
+  std::function<void(xmlNode*, xmlNs*)> trocar = [&](xmlNode* no, xmlNs* padrao) {
+    for (; no; no = no->next) {
+      if (no->type != XML_ELEMENT_NODE) continue;
+      if (no->ns && no->ns->prefix && no->ns->href &&
+          reinterpret_cast<const char*>(no->ns->href) == kNamespaceCTe) {
+        if (!padrao) return;
+        no->ns = padrao;
+        prefixado = true;
+      }
+      trocar(no->children, padrao);
+    }
+  };
+  if (!raiz || !raiz->ns || !raiz->ns->prefix) return;
+  xmlNs* padrao = xmlNewNs(raiz, reinterpret_cast<const xmlChar*>(kNamespaceCTe.data()), nullptr);
+  trocar(raiz, padrao);
+  if (!prefixado) return;
+  xmlChar* texto = nullptr;
+  int tamanho = 0;
+  xmlDocDumpMemoryEnc(leitor.docxml(), &texto, &tamanho, "UTF-8");
+  const std::string normalizado(reinterpret_cast<const char*>(texto),
+                                static_cast<std::size_t>(tamanho));
+  xmlFree(texto);
+  leitor.AbrirTexto(normalizado);
+}
+
+}  // namespace
+
+bool TConhecimentos::CarregarArquivo(const std::string& caminho) {
+  Adicionar();
+  try {
+    TCTeR leitor(itens_.back()->CTe);
+    try {
+      leitor.Leitor.AbrirArquivo(caminho);
+    } catch (const std::exception& e) {
+      throw Erro("Falha ao carregar o arquivo " + caminho + ": " + e.what());
+    }
+    RetirarPrefixoCTe(leitor.Leitor);
+    if (!ContemCTe(leitor.Leitor))
+      throw Erro("O arquivo " + caminho + " nao contem um CT-e valido");
+    try {
+      leitor.LerXml();
+    } catch (const std::exception& e) {
+      throw Erro("Falha ao carregar o arquivo " + caminho + ": " + e.what());
+    }
+    Conhecimento& item = *itens_.back();
+    item.DoArquivo = true;
+    item.Divergencias = Divergencias(item.CTe, leitor.Leitor.Arquivo);
+  } catch (...) {
+    itens_.pop_back();
+    throw;
+  }
+  return true;
 }
 
 }  // namespace zv

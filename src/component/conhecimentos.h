@@ -23,6 +23,13 @@ class Conhecimento : public IConhecimentoWS {
   // Set by the TXT import when the description lacks a section the layout requires (the text
   // names it): such a document is refused before it is signed.
   std::string SecaoAusente;
+  // From the TXT import: the lines read that reach no CT-e ("ignorado: ..."), or empty.
+  std::string AlertaImportacao;
+  // Read from a CT-e file: generated again exactly as read (house numbers not padded).
+  bool DoArquivo = false;
+  // What the file held and the XML generated from the model does not carry, one line each
+  // (DiferencasInfCte); empty for a document not read from a file.
+  std::vector<std::string> Divergencias;
 
   // The 44 key digits: infCte Id without its first "CTe" (any case).
   std::string Chave() const;
@@ -60,7 +67,10 @@ class TConhecimentos : public IConhecimentosWS {
   void GerarCTe();
   // Validates every item against the schemas; raises on the first failure.
   void Validar();
-  // Adds an item and reads the CT-e file into it; false (the error swallowed) when it fails.
+  // Adds an item and reads the CT-e file (a CT-e or its processed file) into it. A file that
+  // cannot be read, holds no CT-e or fails to load part-way raises zv::Erro with the reader's
+  // message, and no item is left behind: a half-read document must never be signed or printed.
+  // What the model cannot carry is listed in the item's Divergencias.
   bool CarregarArquivo(const std::string& caminho);
 
   IConhecimentoWS& Item(int indice) override { return Items(indice); }

@@ -5,6 +5,7 @@
 // created with Criar(grupo) from colecao.h. Collections offer Add() and zero-based Items(i).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/colecao.h"
 #include "document/conversao.h"
@@ -39,6 +40,7 @@ struct TinfCteComp {
   std::string Chave;  // key of the complemented CT-e
   TvPrest vPresComp;
   TImp impComp;
+  std::vector<std::string> outrasChaves;  // up to nine more complemented CT-e, in order
 };
 
 struct TInfCteAnu {
@@ -64,8 +66,33 @@ struct TdupCI {
 };
 using Tdup = TColecao<TdupCI>;
 
+struct TFat {
+  std::string nFat;
+  Moeda vOrig, vDesc, vLiq;  // 0: not given
+};
+
 struct TCobr {
+  std::unique_ptr<TFat> fat;  // absent until created
   Tdup dup;
+};
+
+// The company that wrote the issuing software, with its security code's identifier and hash.
+struct TinfRespTec {
+  std::string CNPJ;
+  std::string xContato;
+  std::string email;
+  std::string fone;
+  std::string idCSRT;
+  std::string hashCSRT;
+};
+
+// Issued on the authority's own portal: the requester's text (infSolicNFF) and the portal's
+// signature over it (infPAA).
+struct TinfPAA {
+  std::string CNPJPAA;
+  std::string SignatureValue;
+  std::string Modulus;
+  std::string Exponent;
 };
 
 // Authorisation protocol.
@@ -118,6 +145,9 @@ class TCTe {
   TinfProt infProt;
   TCobr Cobr;
   std::unique_ptr<TinfCTeNorm> infCTeNorm;
+  std::unique_ptr<TinfRespTec> infRespTec;
+  std::string xSolic;  // infSolicNFF; empty: absent
+  std::unique_ptr<TinfPAA> infPAA;
   const std::string TZD;
   TSignature signature;
 

@@ -2,6 +2,7 @@
 // Cargo, insurance and the content of a normal CT-e.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/colecao.h"
 #include "document/conversao.h"
@@ -32,6 +33,7 @@ struct TInfCarga {
   std::string proPred;  // predominant product
   std::string xOutCat;  // other characteristics
   TInfQCollection InfQ;
+  Moeda vCargaAverb;  // value declared for the insurance endorsement (0: none)
 };
 
 struct TInfSegCollectionItem {
@@ -47,12 +49,25 @@ struct TinfGlobalizado {
   std::string xObs;
 };
 
+// A new vehicle carried by a car-carrier.
+struct TveicNovosCollectionItem {
+  std::string chassi;
+  std::string cCor;
+  std::string xCor;
+  std::string cMod;
+  Moeda vUnit;
+  Moeda vFrete;
+};
+using TveicNovosCollection = TColecao<TveicNovosCollectionItem>;
+
 struct TinfCTeNorm {
   TInfCarga infCarga;
   TInfDoc infDoc;
   std::unique_ptr<TdocAnt> docAnt;  // absent until created
   TInfSegCollection infSeg;
+  TveicNovosCollection veicNovos;
   TinfGlobalizado infGlobalizado;
+  std::vector<std::string> infServVinc;  // keys of the linked multimodal CT-e
 };
 
 }  // namespace zv

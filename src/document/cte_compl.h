@@ -54,6 +54,15 @@ struct TEntrega {
   std::unique_ptr<THorario> tpHor;
 };
 
+// A free remark for the taxpayer (ObsCont) or for the tax authority (ObsFisco): the field's name
+// (attribute xCampo) and its text.
+struct TObsContCollectionItem {
+  std::string xCampo;
+  std::string xTexto;
+};
+using TObsContCollection = TColecao<TObsContCollectionItem>;
+using TObsFiscoCollection = TColecao<TObsContCollectionItem>;
+
 struct TCompl {
   std::string xCaracAd;   // additional transport characteristic
   std::string xCaracSer;  // additional service characteristic
@@ -63,6 +72,8 @@ struct TCompl {
   std::string origCalc;  // municipalities used for the freight calculation
   std::string destCalc;
   std::string xObs;
+  TObsContCollection ObsCont;  // at most 10 each
+  TObsFiscoCollection ObsFisco;
 };
 
 }  // namespace zv

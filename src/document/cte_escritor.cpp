@@ -77,6 +77,7 @@ bool TCTeW::GerarXml(bool conferirDV) {
       break;
   }
   GerarAutXML();
+  GerarRespTecSolicPAA();
   Gerador.GravarGrupo("/infCte");
   GerarInfCTeSupl();
   GerarAssinaturaDoDocumento();
@@ -114,7 +115,8 @@ void TCTeW::GerarIde() {
                 "Modelo da Nota Fiscal");
   g.GravarCampo(tcInteiro, "B08", "serie", 1, 3, 1, ide.serie, "Série do Documento Fiscal");
   g.GravarCampo(tcInteiro, "B09", "nCT", 1, 9, 1, ide.nCT, "Número do Documento Fiscal");
-  g.GravarCampo(tcDataHora, "B10", "dhEmi", 19, 19, 1, ide.dhEmi, "Data de emissão", CTe.TZD);
+  const std::string& tzd = ide.TZD.empty() ? CTe.TZD : ide.TZD;
+  g.GravarCampo(tcDataHora, "B10", "dhEmi", 19, 19, 1, ide.dhEmi, "Data de emissão", tzd);
   g.GravarCampo(tcTexto, "B11", "tpImp", 1, 1, 1, EnumParaCodigo(ide.tpImp),
                 "Formato de Impressão do DANFE");
   g.GravarCampo(tcTexto, "B12", "tpEmis", 1, 1, 1, EnumParaCodigo(ide.tpEmis),
@@ -151,11 +153,21 @@ void TCTeW::GerarIde() {
                 "Recebedor retira na Filial?");
   // Layout 4.00 spells the pickup details with a capital D and R.
   g.GravarCampo(tcTexto, "B27a", "xDetRetira", 1, 160, 0, ide.xdetretira, "Detalhes da Retirada");
-  const int indIEToma = IndicadorIEToma();
+  // A document read from a file keeps the indicator it holds; otherwise it follows the payer's
+  // registration.
+  const int indIEToma = Opcoes.ComoLido && !ide.indIEToma.empty()
+                            ? TextoParaInteiroDef(ide.indIEToma, 0)
+                            : IndicadorIEToma();
   if (indIEToma != 0)
     g.GravarCampo(tcInteiro, "34", "indIEToma", 1, 1, 1, indIEToma,
                   "Indicador do papel do tomador na prestação do serviço");
   GerarToma();
+  if (ide.dhCont != 0) {
+    g.GravarCampo(tcDataHora, "B51", "dhCont", 19, 19, 1, ide.dhCont,
+                  "Data e Hora da entrada em contingência", tzd);
+    g.GravarCampo(tcTexto, "B52", "xJust", 15, 256, 1, ide.xJust,
+                  "Justificativa da entrada em contingência");
+  }
   GerarIdeReforma();
   g.GravarGrupo("/ide");
 }
@@ -215,6 +227,7 @@ void TCTeW::GerarToma() {
       EnderecoDoTomador(toma.EnderToma),
       {"enderToma", "B36", {"B37", "B38", "B39", "B40", "B41", "B42", "B43", "B44", "B45", "B46"}},
       false);
+  g.GravarCampo(tcTexto, "B47", "email", 1, 60, 0, toma.email, "Email");
   g.GravarGrupo("/toma4");
 }
 

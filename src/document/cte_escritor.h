@@ -27,6 +27,9 @@ class TCTeW {
     // Check the free-zone registrations (dest ISUF, infNFe PIN).
     bool ValidarInscricoes = false;
     bool ValidarListaServicos = false;  // no effect on a CT-e
+    // The document was read from a file and is written as it was read: the payer indicator
+    // (indIEToma) as read instead of computed.
+    bool ComoLido = false;
   };
 
   explicit TCTeW(TCTe& cte);
@@ -101,6 +104,13 @@ class TCTeW {
   void GerarInfCteComp();
   void GerarInfCteAnu();
   void GerarAutXML();
+  // Remarks, new vehicles, linked multimodal CT-e, the invoice, content declarations, the
+  // software's technical contact and the portal's own request and signature.
+  void GerarObservacoes(const TCompl& c);
+  void GerarVeicNovos(const TinfCTeNorm& norm);
+  void GerarInfServVinc(const TinfCTeNorm& norm);
+  void GerarFat(const TFat& fat);
+  void GerarRespTecSolicPAA();
   void GerarInfCTeSupl();
   void GerarAssinaturaDoDocumento();
   // More than 990 items of a list: one alert; every item is still written.

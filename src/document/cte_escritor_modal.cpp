@@ -55,8 +55,9 @@ void TCTeW::GerarInfModal() {
 void TCTeW::GerarCobr() {
   TGerador& g = Gerador;
   const Tdup& dup = CTe.Cobr.dup;
-  if (dup.Vazia()) return;
+  if (dup.Vazia() && !CTe.Cobr.fat) return;
   g.GravarGrupo("cobr");
+  if (CTe.Cobr.fat) GerarFat(*CTe.Cobr.fat);
   for (const TdupCI& d : dup) {
     g.GravarGrupo("dup");
     g.GravarCampo(tcTexto, "337", "nDup", 1, 60, 0, d.nDup, "Número da duplicata");
@@ -90,6 +91,12 @@ void TCTeW::GerarInfCteComp() {
   Gerador.GravarCampo(tcTexto, "U02", "chCTe", 44, 44, 1, NormalizarChave(CTe.infCteComp.Chave),
                       "Chave do CTe");
   Gerador.GravarGrupo("/infCteComp");
+  for (const std::string& chave : CTe.infCteComp.outrasChaves) {
+    Gerador.GravarGrupo("infCteComp", "U01");
+    Gerador.GravarCampo(tcDigitos, "U02", "chCTe", 44, 44, 1, SomenteDigitos(chave),
+                        "Chave do CTe");
+    Gerador.GravarGrupo("/infCteComp");
+  }
 }
 
 // Layout 4.00 has no annulment CT-e: the group is still written, and the schema validation then

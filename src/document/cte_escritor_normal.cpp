@@ -28,9 +28,11 @@ void TCTeW::GerarInfCTeNorm() {
   GerarInfDoc(norm.infDoc);
   if (norm.docAnt && !norm.docAnt->Vazia()) GerarDocAnt(*norm.docAnt);
   GerarInfModal();
+  GerarVeicNovos(norm);
   GerarCobr();
   if (CTe.Ide.tpCTe == tcSubstituto) GerarInfCteSub();
   GerarInfGlobalizado(norm);
+  GerarInfServVinc(norm);
   Gerador.GravarGrupo("/infCTeNorm");
 }
 
@@ -53,6 +55,8 @@ void TCTeW::GerarInfCarga(const TInfCarga& carga) {
   if (carga.InfQ.Vazia())
     g.IncluirAlerta("L05", "infQ", "Tamanho menor que o mínimo permitido0", kDescInfQ);
   ConferirMaximo(carga.InfQ.Count(), "L05", "infQ", kDescInfQ);
+  g.GravarCampo(tcDecimal2, "L09", "vCargaAverb", 1, 15, 0, carga.vCargaAverb,
+                "Valor da carga para efeito de averbação");
   g.GravarGrupo("/infCarga");
 }
 

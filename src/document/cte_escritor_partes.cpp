@@ -42,7 +42,10 @@ std::string TCTeW::NomeMunicipio(int codigo, const std::string& uf, const std::s
 void TCTeW::GerarEndereco(const TEndereco& e, const IdsEndereco& ids, bool emitente,
                           std::string_view fone) {
   TGerador& g = Gerador;
-  const bool brasil = emitente || e.cPais == kPaisBrasil;
+  // The country is optional in the layout: an address without one is Brazilian unless its state
+  // says abroad.
+  const bool brasil =
+      emitente || e.cPais == kPaisBrasil || (e.cPais == 0 && Maiusculas(Trim(e.UF)) != "EX");
   const int cMun = brasil ? e.cMun : kMunicipioExterior;
   const std::string UF = brasil ? e.UF : "EX";
   const std::string xMun = NomeMunicipio(cMun, UF, brasil ? e.xMun : "EXTERIOR");
@@ -103,6 +106,7 @@ void TCTeW::GerarCompl() {
   g.GravarCampo(tcTexto, "86", "destCalc", 1, 40, 0, c.destCalc,
                 "Município destino para efeito de cálculo do frete");
   g.GravarCampo(tcTexto, "87", "xObs", 1, 2000, 0, c.xObs, "Observações Gerais");
+  GerarObservacoes(c);
   g.GravarGrupo("/compl");
 }
 
@@ -158,6 +162,8 @@ void TCTeW::GerarEmit() {
   g.GravarGrupo("emit", "D01");
   g.GravarCNPJ("D02", emit.CNPJ, true, kPaisBrasil);
   g.GravarCampo(tcTexto, "D03", "IE", 2, 14, 1, emit.IE, "Inscrição Estadual");
+  g.GravarCampo(tcTexto, "D03a", "IEST", 2, 14, 0, emit.IEST,
+                "Inscrição Estadual do Substituto Tributário");
   g.GravarCampo(tcTexto, "D04", "xNome", 1, 60, 1, emit.xNome, "Razão Social ou Nome");
   g.GravarCampo(tcTexto, "D05", "xFant", 1, 60, 0, emit.xFant, "Nome de Fantasia");
   GerarEndereco(
@@ -255,6 +261,7 @@ void TCTeW::GerarDest() {
       d.EnderDest,
       {"enderDest", "H08", {"H09", "H10", "H11", "H12", "H13", "H14", "H15", "H16", "H17", "H18"}},
       false);
+  g.GravarCampo(tcTexto, "H19", "email", 1, 60, 0, d.email, "Email");
   // The delivery place (locEnt) no longer exists in layout 4.00; the model keeps it for the
   // TXT import and the reader only.
   g.GravarGrupo("/dest");

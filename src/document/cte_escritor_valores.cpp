@@ -63,6 +63,13 @@ void TCTeW::GerarICMS() {
     g.GravarCampo(tcDecimal2, id, tag, 1, 5, ocorrencia, v, descricao);
   };
 
+  auto desoneracao = [&] {
+    if (Trim(icms.cBenef).empty()) return;
+    valor("J45", "vICMSDeson", icms.vICMSDeson, 1, "Valor do ICMS desonerado");
+    g.GravarCampo(tcTexto, "J46", "cBenef", 8, 10, 1, icms.cBenef,
+                  "Código de Benefício Fiscal na UF");
+  };
+
   g.GravarGrupo("ICMS", "J10");
   switch (icms.SituTrib) {
     case cst00:
@@ -80,6 +87,7 @@ void TCTeW::GerarICMS() {
       valor("J32", "vBC", icms.CST20.vBC, 1, kDescBC);
       taxa("J33", "pICMS", icms.CST20.pICMS, 1, kDescAliquota);
       valor("J34", "vICMS", icms.CST20.vICMS, 1, kDescICMS);
+      desoneracao();
       g.GravarGrupo("/ICMS20");
       break;
     case cst40:
@@ -87,6 +95,7 @@ void TCTeW::GerarICMS() {
     case cst51:
       g.GravarGrupo("ICMS45", "J13");
       cst(icms.CST45.CST);
+      desoneracao();
       g.GravarGrupo("/ICMS45");
       break;
     case cst60:
@@ -96,6 +105,7 @@ void TCTeW::GerarICMS() {
       valor("J43", "vICMSSTRet", icms.CST60.vICMSSTRet, 1, kDescICMS);
       taxa("J42", "pICMSSTRet", icms.CST60.pICMSSTRet, 1, kDescAliquota);
       valor("J44", "vCred", icms.CST60.vCred, 0, kDescCredito);
+      desoneracao();
       g.GravarGrupo("/ICMS60");
       break;
     case cst90:
@@ -106,6 +116,7 @@ void TCTeW::GerarICMS() {
       taxa("J33", "pICMS", icms.CST90.pICMS, 1, kDescAliquota);
       valor("J34", "vICMS", icms.CST90.vICMS, 1, kDescICMS);
       valor("J35", "vCred", icms.CST90.vCred, 0, kDescCredito);
+      desoneracao();
       g.GravarGrupo("/ICMS90");
       break;
     case cst90OutraUF:
@@ -115,6 +126,7 @@ void TCTeW::GerarICMS() {
       valor("J32", "vBCOutraUF", icms.ICMSOutraUF.vBCOutraUF, 1, kDescBC);
       taxa("J33", "pICMSOutraUF", icms.ICMSOutraUF.pICMSOutraUF, 1, kDescAliquota);
       valor("J34", "vICMSOutraUF", icms.ICMSOutraUF.vICMSOutraUF, 1, kDescICMS);
+      desoneracao();
       g.GravarGrupo("/ICMSOutraUF");
       break;
     case cstIndSN:

@@ -35,6 +35,12 @@ TDateTime TCTeR::Data(TTipoCampo tipo, std::string_view tag) const {
   return Leitor.LerCampo(tipo, tag).DataHora();
 }
 
+// The designator after a date-time ("2024-05-10T14:30:15-03:00" -> "-03:00"), or "Z", or "".
+std::string TCTeR::ZonaDaDataHora(const std::string& texto) {
+  if (texto.size() <= 19) return {};
+  return texto.substr(19);
+}
+
 bool TCTeR::Presente(std::string_view tag) const {
   return Leitor.Grupo.find("<" + std::string(tag) + ">") != std::string::npos;
 }
@@ -88,6 +94,7 @@ void TCTeR::LerIde() {
   ide.serie = Inteiro("serie");
   ide.nCT = Inteiro("nCT");
   ide.dhEmi = Data(tcDataHora, "dhEmi");
+  ide.TZD = ZonaDaDataHora(Texto("dhEmi"));
   ide.tpImp = CodigoParaTpcnTipoImpressao(ok, Texto("tpImp"));
   ide.tpEmis = CodigoParaTpcnTipoEmissao(ok, Texto("tpEmis"));
   ide.cDV = Inteiro("cDV");
@@ -112,6 +119,8 @@ void TCTeR::LerIde() {
   ide.indIEToma = Texto("indIEToma");
   // Layout 4.00 spells it xDetRetira; older writers used the lower-case form.
   ide.xdetretira = Presente("xDetRetira") ? Texto("xDetRetira") : Texto("xdetretira");
+  ide.dhCont = Data(tcDataHora, "dhCont");
+  ide.xJust = Texto("xJust");
 }
 
 void TCTeR::LerToma() {
@@ -128,6 +137,8 @@ void TCTeR::LerToma() {
   toma.xNome = Texto("xNome");
   toma.xFant = Texto("xFant");
   toma.fone = Texto("fone");
+  // After the address inside toma4: the first one in the group.
+  toma.email = Texto("email");
   if (Grupo(3, "enderToma")) LerEndereco(toma.EnderToma, toma.EnderToma.xNum);
 }
 
@@ -162,6 +173,10 @@ void TCTeR::LerCompl() {
     for (int n = 1; Grupo(3, "pass", n); ++n) Criar(fluxo.pass).Add().xPass = Texto("xPass");
   }
   if (Grupo(2, "Entrega")) LerEntrega(Criar(complemento.Entrega));
+  for (int n = 1; Grupo(2, "ObsCont", n); ++n)
+    complemento.ObsCont.Add() = {Leitor.LerAtributo("xCampo"), Texto("xTexto")};
+  for (int n = 1; Grupo(2, "ObsFisco", n); ++n)
+    complemento.ObsFisco.Add() = {Leitor.LerAtributo("xCampo"), Texto("xTexto")};
 }
 
 namespace {
@@ -208,6 +223,7 @@ void TCTeR::LerEmit() {
   TEmit& emit = CTe.Emit;
   emit.CNPJ = Leitor.LerCampo(tcDigitos, "CNPJ").Texto();
   emit.IE = Texto("IE");
+  emit.IEST = Texto("IEST");
   emit.xNome = Texto("xNome");
   emit.xFant = Texto("xFant");
   if (Presente("CRT")) emit.CRT = Inteiro("CRT");
@@ -281,6 +297,7 @@ void TCTeR::LerDest() {
   dest.xNome = Texto("xNome");
   dest.fone = Leitor.LerCampo(tcDigitos, "fone").Texto();
   dest.ISUF = Leitor.LerCampo(tcDigitos, "ISUF").Texto();
+  dest.email = Texto("email");
   if (Grupo(2, "enderDest")) LerEndereco(dest.EnderDest, dest.EnderDest.nro);
   if (Grupo(2, "locEnt")) LerLocal(Leitor, dest.locEnt);
 }
@@ -363,17 +380,42 @@ void TCTeR::LerICMS() {
     icms.ICMSSN.indSN = Inteiro("indSN");
     icms.SituTrib = cstIndSN;
   }
+  // Inside the group just read.
+  icms.vICMSDeson = Valor(tcDecimal2, "vICMSDeson");
+  icms.cBenef = Texto("cBenef");
 }
 
 void TCTeR::LerCompAnuAut() {
-  if (Grupo(1, "infCteComp"))
+  for (int n = 1; Grupo(1, "infCteComp", n); ++n) {
     // Layout 4.00 names the complemented key chCTe; older files named it chave.
-    CTe.infCteComp.Chave = Presente("chCTe") ? Texto("chCTe") : Texto("chave");
+    const std::string chave = Presente("chCTe") ? Texto("chCTe") : Texto("chave");
+    if (n == 1)
+      CTe.infCteComp.Chave = chave;
+    else
+      CTe.infCteComp.outrasChaves.push_back(chave);
+  }
   if (Grupo(1, "infCteAnu")) {
     CTe.InfCteAnu.chCte = Texto("chCte");
     CTe.InfCteAnu.dEmi = Data(tcData, "dEmi");
   }
   for (int n = 1; Grupo(1, "autXML", n); ++n) CTe.autXML.Add(Leitor.LerCNPJCPF());
+  if (Grupo(1, "infRespTec")) {
+    TinfRespTec& r = Criar(CTe.infRespTec);
+    r.CNPJ = Texto("CNPJ");
+    r.xContato = Texto("xContato");
+    r.email = Texto("email");
+    r.fone = Texto("fone");
+    r.idCSRT = Texto("idCSRT");
+    r.hashCSRT = Texto("hashCSRT");
+  }
+  if (Grupo(1, "infSolicNFF")) CTe.xSolic = Texto("xSolic");
+  if (Grupo(1, "infPAA")) {
+    TinfPAA& paa = Criar(CTe.infPAA);
+    paa.CNPJPAA = Texto("CNPJPAA");
+    paa.SignatureValue = Texto("SignatureValue");
+    paa.Modulus = Texto("Modulus");
+    paa.Exponent = Texto("Exponent");
+  }
 }
 
 void TCTeR::LerProtocolo() {

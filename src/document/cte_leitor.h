@@ -34,6 +34,7 @@ class TCTeR {
   Moeda Valor(TTipoCampo tipo, std::string_view tag) const;
   TDateTime Data(TTipoCampo tipo, std::string_view tag) const;
   bool Presente(std::string_view tag) const;
+  static std::string ZonaDaDataHora(const std::string& texto);
   // The group at that level, true when present (it then becomes Leitor.Grupo).
   bool Grupo(int nivel, std::string_view nome, int ocorrencia = 1);
   template <class Endereco>

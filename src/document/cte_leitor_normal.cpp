@@ -143,6 +143,7 @@ void TCTeR::LerCargaEDocumentos(TinfCTeNorm& norm) {
       item.tpMed = TextoNo(q, "tpMed");
       item.qCarga = ValorNo(q, tcDecimal4, "qCarga");
     });
+    norm.infCarga.vCargaAverb = ValorNo(carga, tcDecimal2, "vCargaAverb");
   }
   if (const TNoXml doc = TLeitor::BuscarFilho(no, "infDoc")) {
     TInfDoc& infDoc = norm.infDoc;
@@ -150,6 +151,17 @@ void TCTeR::LerCargaEDocumentos(TinfCTeNorm& norm) {
     ParaCadaFilho(doc, "infNFe", [&](TNoXml n) { LerInfNFe(n, infDoc.infNFe.Add()); });
     ParaCadaFilho(doc, "infOutros", [&](TNoXml n) { LerInfOutros(n, infDoc.infOutros.Add()); });
   }
+  ParaCadaFilho(no, "veicNovos", [&](TNoXml v) {
+    TveicNovosCollectionItem& veiculo = norm.veicNovos.Add();
+    veiculo.chassi = TextoNo(v, "chassi");
+    veiculo.cCor = TextoNo(v, "cCor");
+    veiculo.xCor = TextoNo(v, "xCor");
+    veiculo.cMod = TextoNo(v, "cMod");
+    veiculo.vUnit = ValorNo(v, tcDecimal2, "vUnit");
+    veiculo.vFrete = ValorNo(v, tcDecimal2, "vFrete");
+  });
+  ParaCadaFilho(TLeitor::BuscarFilho(no, "infServVinc"), "infCTeMultimodal",
+                [&](TNoXml m) { norm.infServVinc.push_back(TextoNo(m, "chCTeMultimodal")); });
 }
 
 void TCTeR::LerDocAnt(TinfCTeNorm& norm) {
@@ -255,6 +267,13 @@ void TCTeR::LerSubCobrGlobalizado(TinfCTeNorm& norm) {
   if (Grupo(1, "infCteSub")) {
     CTe.infCteSub.chCte = Texto("chCte");
     CTe.infCteSub.indAlteraToma = Texto("indAlteraToma");
+  }
+  if (Grupo(1, "cobr") && Grupo(2, "fat")) {
+    TFat& fat = Criar(CTe.Cobr.fat);
+    fat.nFat = Texto("nFat");
+    fat.vOrig = Valor(tcDecimal2, "vOrig");
+    fat.vDesc = Valor(tcDecimal2, "vDesc");
+    fat.vLiq = Valor(tcDecimal2, "vLiq");
   }
   if (Grupo(1, "cobr"))
     for (int n = 1; Grupo(2, "dup", n); ++n) {

@@ -32,6 +32,7 @@ struct TToma4 {
   std::string xFant;
   std::string fone;
   TEnderToma EnderToma;
+  std::string email;
 };
 
 struct TIde {
@@ -72,11 +73,16 @@ struct TIde {
   std::unique_ptr<TgCompraGov> gCompraGov;  // absent until created
   std::string tpPagAnt;                     // "1" advance payment, "3" supply already paid
   std::vector<std::string> gPagAntecipado;  // keys (chCTePagAnt) of the advance-payment CT-e
+  TDateTime dhCont = 0;  // entry into contingency (no date: none)
+  std::string xJust;     // its reason
+  // The time-zone designator of dhEmi as read from a file ("-04:00"); empty: the component's.
+  std::string TZD;
 };
 
 struct TEmit {
   std::string CNPJ;
   std::string IE;
+  std::string IEST;  // registration as tax substitute in the destination state
   std::string xNome;
   std::string xFant;
   TEnderEmit EnderEmit;
@@ -130,6 +136,7 @@ struct TDest {
   std::string fone;
   std::string ISUF;  // free-zone registration
   TEnderDest EnderDest;
+  std::string email;
   TLocEnt locEnt;
 };
 

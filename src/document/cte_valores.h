@@ -69,6 +69,10 @@ class TICMS {
   TCST90 CST90;
   TICMSOutraUF ICMSOutraUF;
   TICMSSN ICMSSN;
+  // Exempted ICMS and the state's benefit code, written at the end of the groups 20, 45, 60, 90
+  // and OutraUF when cBenef is given.
+  Moeda vICMSDeson;
+  std::string cBenef;
 
   // Figures of the group SituTrib selects; 0 for a situation that carries none.
   Moeda ValorBaseCalculo() const;

@@ -161,9 +161,12 @@ void TGerador::GravarCampo(TTipoCampo tipo, std::string_view idCampo, std::strin
     Acrescentar(Opcoes.TagVaziaNoFormatoResumido ? "<" + tag + "/>"
                                                  : "<" + tag + "></" + tag + ">");
   } else if (ocorrencia == 1 || !vazio) {
-    Acrescentar("<" + tag + ">" + FiltrarTextoXml(Opcoes.RetirarEspacos, escrito) + "</" + tag +
-                ">");
+    Acrescentar("<" + tag + ">" + TextoXml(escrito) + "</" + tag + ">");
   }
+}
+
+std::string TGerador::TextoXml(std::string_view texto) const {
+  return Opcoes.ManterTexto ? EscaparXml(texto) : FiltrarTextoXml(Opcoes.RetirarEspacos, texto);
 }
 
 void TGerador::GravarCNPJCPF(std::string_view idCNPJ, std::string_view idCPF, int codigoPais,

@@ -17,6 +17,9 @@ class TGerador {
     bool SomenteValidar = false;
     // Runs of spaces inside a value collapse to one.
     bool RetirarEspacos = true;
+    // Texts written as given, only escaped (accents and spaces kept): for a document read from a
+    // file, which must be sent as it was.
+    bool ManterTexto = false;
     // Each element on a line of its own (CR LF), indented by TamanhoIdentacao per level.
     bool IdentarXML = false;
     int TamanhoIdentacao = 3;
@@ -55,6 +58,8 @@ class TGerador {
   void IncluirAlerta(std::string_view id, std::string_view tag, std::string_view mensagem,
                      std::string_view descricao);
   void AcrescentarXml(std::string_view texto);
+  // A text value as this generator writes it (filtered, or only escaped with ManterTexto).
+  std::string TextoXml(std::string_view texto) const;
   // Writes the XML (or the TXT rendition) as the file's only line; raises on a write failure.
   bool GravarArquivo(const std::string& caminho, bool formatoTXT = false) const;
 

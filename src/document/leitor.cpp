@@ -4,6 +4,7 @@
 
 #include "document/auxiliar.h"
 #include "document/chave_acesso.h"
+#include "platform/arquivo_entrada.h"
 #include "platform/arquivos.h"
 #include "platform/data_hora.h"
 #include "platform/erro.h"
@@ -92,7 +93,7 @@ TLeitor::TLeitor() = default;
 TLeitor::~TLeitor() = default;
 
 bool TLeitor::AbrirArquivo(const std::string& caminho, bool retirarAcentos) {
-  std::string texto = ComQuebrasCRLF(TextoExternoParaUtf8(LerArquivo(caminho)));
+  std::string texto = ComQuebrasCRLF(TextoEntradaParaUtf8(LerArquivoEntrada(caminho)));
   if (retirarAcentos) texto = RetirarAcentos(texto);
   Carregar(std::move(texto));
   return true;

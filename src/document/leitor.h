@@ -31,7 +31,8 @@ class TLeitor {
   std::string Grupo;
 
   // Reads the file (lines joined with CR LF), optionally without accents, and parses it.
-  // A missing file or malformed XML raises zv::Erro.
+  // A missing, oversized (kTamanhoMaximoEntrada) or mixed-encoding file (TextoEntradaParaUtf8)
+  // or malformed XML raises zv::Erro.
   bool AbrirArquivo(const std::string& caminho, bool retirarAcentos = false);
   // The same for a text already in memory.
   bool AbrirTexto(std::string_view texto);

@@ -18,6 +18,7 @@ class TDestinoConhecimentos : public TDestinoImportacao {
   void DefinirMensagemEmissor(const std::string& mensagem) override;
   // Kept with the item: the component refuses to sign it.
   void SecaoExigidaAusente(const std::string& mensagem) override;
+  void DefinirAlerta(const std::string& alerta) override;
 
  private:
   TConhecimentos& conhecimentos_;

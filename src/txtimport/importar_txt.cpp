@@ -1,11 +1,13 @@
 #include "txtimport/importar_txt.h"
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "document/cte.h"
+#include "platform/arquivo_entrada.h"
 #include "platform/arquivos.h"
 #include "platform/erro.h"
 #include "platform/formatacao.h"
@@ -23,12 +25,85 @@ const TTabelaSecoes& Tabela() {
   static const TTabelaSecoes tabela = [] {
     TTabelaSecoes t;
     for (const auto& grupo :
-         {SecoesIdentificacao(), SecoesValores(), SecoesRodoviario(), SecoesReforma()})
+         {SecoesIdentificacao(), SecoesValores(), SecoesRodoviario(), SecoesReforma(),
+          SecoesComplementos()})
       for (const TSecaoTXT& secao : grupo) t.emplace(secao.palavra, secao.ler);
     return t;
   }();
   return tabela;
 }
+
+// Sections that fill a group a CT-e holds once: a second line for the same CT-e would silently
+// replace what the first one said (a second VPREST, a second EMIT), so it is refused. A line
+// with the keyword alone changes nothing and does not count.
+constexpr std::string_view kSecoesUnicas[] = {
+    "IDE.TOMA03",
+    "IDE.TOMA4",
+    "EMIT",
+    "REM",
+    "EXPED",
+    "RECEB",
+    "DEST",
+    "DEST.LOCENT",
+    "VPREST",
+    "IMP",
+    "IMP.ICMS00",
+    "IMP.ICMS20",
+    "IMP.ICMS45",
+    "IMP.ICMS60",
+    "IMP.ICMS90",
+    "IMP.ICMSOUTRAUF",
+    "IMP.ICMSSN",
+    "IMP.ICMSUFFIM",
+    "INFCTENORM.INFCARGA",
+    "INFCTENORM.INFCTESUB",
+    "COMPL",
+    "MSGEXCLEMISSOR",
+    "INFCTENORM.RODO",
+    "INFCTECOMP",
+    "COMPL.CARAC",
+    "COMPL.ENTREGA",
+    "IMP.VTOTTRIB",
+    "INFCTENORM.COBR.FAT",
+};
+
+// Sections of groups that layout 4.00 no longer has (insurance; vehicles, their seals and owner,
+// drivers, toll vouchers and the carrier's freight document of the road modal). Their lines are
+// still checked, but what they say reaches no CT-e, so the caller is told.
+constexpr std::string_view kSecoesForaDoLeiaute[] = {
+    "INFCTENORM.SEG",
+    "INFCTENORM.RODO.CTRB",
+    "INFCTENORM.RODO.VALEPED",
+    "INFCTENORM.RODO.MOTO",
+    "INFCTENORM.RODO.VEIC",
+    "INFCTENORM.RODO.VEIC.LACRODO",
+    "INFCTENORM.RODO.VEIC.PROP",
+};
+
+template <std::size_t N>
+bool Contem(const std::string_view (&lista)[N], std::string_view palavra) {
+  for (std::string_view item : lista)
+    if (item == palavra) return true;
+  return false;
+}
+
+// The alert of one CT-e: every ignored line with its keyword and number.
+class TLinhasIgnoradas {
+ public:
+  void Anotar(std::string_view palavra, std::size_t linha) {
+    lista_ += (lista_.empty() ? "" : ", ") + std::string(palavra) + " (linha " +
+              std::to_string(linha) + ")";
+  }
+  // Hands the alert to the document it belongs to and starts over.
+  void Entregar(TDestinoImportacao& destino) {
+    if (!lista_.empty())
+      destino.DefinirAlerta("ignorado: não faz parte do leiaute 4.00: " + lista_);
+    lista_.clear();
+  }
+
+ private:
+  std::string lista_;
+};
 
 // Editors on Windows often start a UTF-8 file with a byte-order mark; it is not part of the
 // first keyword.
@@ -46,11 +121,13 @@ void ConferirSecoes(const TSecoesExigidas& exigidas, const TCTe& cte, TDestinoIm
 }  // namespace
 
 void ImportarTextoTXT(std::string_view conteudo, TDestinoImportacao& destino) {
-  const std::string texto = TextoExternoParaUtf8(SemMarcaDeOrdem(conteudo));
+  const std::string texto = TextoEntradaParaUtf8(SemMarcaDeOrdem(conteudo));
   destino.Limpar();
   TCTe* atual = nullptr;
   std::vector<TCTe*> documentos;
   TSecoesExigidas exigidas;
+  std::set<std::string> unicasLidas;  // of the current CT-e
+  TLinhasIgnoradas ignoradas;         // of the current CT-e
   std::size_t numeroLinha = 0;
   for (std::size_t inicio = 0; inicio < texto.size();) {
     std::size_t fim = texto.find('\n', inicio);
@@ -65,20 +142,30 @@ void ImportarTextoTXT(std::string_view conteudo, TDestinoImportacao& destino) {
     const auto secao = Tabela().find(palavra);
     if (secao == Tabela().end()) continue;
     if (palavra == kSecaoIde) {
-      if (atual) ConferirSecoes(exigidas, *atual, destino);
+      if (atual) {
+        ConferirSecoes(exigidas, *atual, destino);
+        ignoradas.Entregar(destino);
+      }
       atual = &destino.Adicionar();
       documentos.push_back(atual);
       exigidas.Iniciar(numeroLinha);
+      unicasLidas.clear();
     } else if (!atual) {
       throw Erro("Linha " + std::to_string(numeroLinha) + ": a seção " + palavra +
                  " aparece antes da primeira seção IDE");
+    } else if (campos.Quantidade() > 0 && Contem(kSecoesUnicas, palavra) &&
+               !unicasLidas.insert(palavra).second) {
+      throw Erro("Linha " + std::to_string(numeroLinha) + ": a seção " + palavra +
+                 " aparece mais de uma vez no mesmo CT-e");
     }
     exigidas.Registrar(palavra);
+    if (Contem(kSecoesForaDoLeiaute, palavra)) ignoradas.Anotar(palavra, numeroLinha);
     TDocumentoTXT documento{*atual, destino};
     secao->second(documento, campos);
   }
   if (atual) ConferirSecoes(exigidas, *atual, destino);
   for (TCTe* cte : documentos) ConcluirReforma(*cte);
+  if (atual) ignoradas.Entregar(destino);
 }
 
 void ImportarTXT(const std::string& caminho, TDestinoImportacao& destino) {
@@ -86,7 +173,7 @@ void ImportarTXT(const std::string& caminho, TDestinoImportacao& destino) {
   // A folder opens as an empty stream; it is no more a TXT file than a missing one.
   if (std::filesystem::is_directory(caminho, ec))
     throw Erro("Não foi possível abrir o arquivo: " + caminho);
-  ImportarTextoTXT(LerArquivo(caminho), destino);
+  ImportarTextoTXT(LerArquivoEntrada(caminho), destino);
 }
 
 }  // namespace zv

@@ -27,10 +27,14 @@ class TDestinoImportacao {
   // description read to be looked at may be partial; one to be issued is refused before it is
   // signed.
   virtual void SecaoExigidaAusente(const std::string& mensagem) { (void)mensagem; }
+  // What the caller must hear about the document added last: lines that were read but reach no
+  // CT-e ("ignorado: ...").
+  virtual void DefinirAlerta(const std::string& alerta) = 0;
 };
 
-// Reads the file: UTF-8 when it is valid UTF-8, else Windows-1252. Raises zv::Erro when the file
-// cannot be read or a line is rejected.
+// Reads the file (at most kTamanhoMaximoEntrada bytes; its text by the rule of
+// TextoEntradaParaUtf8). Raises zv::Erro when the file cannot be read, is too large, mixes
+// encodings, repeats a section that a CT-e holds once, or a line is rejected.
 void ImportarTXT(const std::string& caminho, TDestinoImportacao& destino);
 // The same over the file's bytes.
 void ImportarTextoTXT(std::string_view conteudo, TDestinoImportacao& destino);

@@ -37,5 +37,6 @@ std::span<const TSecaoTXT> SecoesReforma();
 // checks those figures against each other; a mismatch ends the import naming the field and both
 // values.
 void ConcluirReforma(TCTe& cte);
+std::span<const TSecaoTXT> SecoesComplementos();
 
 }  // namespace zv

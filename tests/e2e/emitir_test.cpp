@@ -343,3 +343,48 @@ TEST(Emitir, ArquivoInexistente) {
             "Arquivo '/nao/existe/o''arquivo.txt' informado nao existe");
   EXPECT_NE(inst.Log().find("informado nao existe"), std::string::npos);
 }
+
+// A file that holds no CT-e, or that fails to load part-way, ends the command with the reader's
+// message before anything is generated, signed or sent: no file in any folder, no log line.
+TEST(Emitir, ArquivoQueNaoCarregaNadaEnvia) {
+  PastaTemporaria dados;
+  SimuladorSefaz sefaz(dados.Caminho());
+  InstanciaSefaz inst(sefaz);
+  const std::string cte =
+      LerTexto(zvtest::PastaFonte() + "/tests/fixtures/xml/cte_rodoviario_esperado.xml");
+  const std::string real = zvtest::PastaShared() + "/fixtures/real-world/";
+  std::string vDupRuim = cte;
+  const std::size_t ultimo = vDupRuim.rfind("<vDup>750.00</vDup>");
+  ASSERT_NE(ultimo, std::string::npos);
+  vDupRuim.replace(ultimo, 19, "<vDup>75O.00</vDup>");
+  std::string misturado = cte;
+  misturado.replace(misturado.find("FRETE PESO"), 10, "FRETE \xC3\x89 \xC9");
+  const struct Caso {
+    std::string nome, conteudo, mensagem;
+  } casos[] = {
+      {"evento.xml", LerTexto(real + "16_procEventoCTe_v200_hom_SP_110110_cce.xml"),
+       "nao contem um CT-e valido"},
+      {"resposta.xml", LerTexto(real + "20_retEventoCTe_v200_hom_SP_110110.xml"),
+       "nao contem um CT-e valido"},
+      {"texto.xml", "IDE|35|1|6353\n", "Falha ao carregar o arquivo"},
+      {"vazio.xml", "", "Falha ao carregar o arquivo"},
+      {"cortado.xml", cte.substr(0, cte.size() / 2), "Falha ao carregar o arquivo"},
+      {"vdup.xml", vDupRuim, "Falha ao carregar o arquivo"},
+      {"misto.xml", misturado, "Falha ao carregar o arquivo"},
+      {"grande.xml", std::string(700 * 1024, ' ') + cte, "Falha ao carregar o arquivo"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    zvtest::GravarTexto(inst.Arquivo(c.nome), c.conteudo);
+    inst.Rodar({"/EMITIRCT", inst.Arquivo(c.nome)});
+    const std::string linha = inst.Resultado();
+    const std::string mensagem = InstanciaSefaz::Mensagem(linha);
+    EXPECT_EQ(mensagem.substr(0, 6), "ERRO: ") << linha;
+    EXPECT_NE(mensagem.find(c.mensagem), std::string::npos) << linha;
+    EXPECT_EQ(InstanciaSefaz::Chave(linha), "") << linha;
+  }
+  EXPECT_TRUE(Arquivos(inst.Arquivo("xml")).empty());
+  EXPECT_TRUE(Arquivos(inst.Arquivo("autorizados")).empty());
+  EXPECT_TRUE(Arquivos(inst.Arquivo("pdf")).empty());
+  EXPECT_EQ(inst.Log().find("EMITIRCT"), std::string::npos);
+}

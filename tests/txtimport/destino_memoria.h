@@ -14,10 +14,12 @@ class DestinoMemoria : public zv::TDestinoImportacao {
  public:
   std::vector<std::unique_ptr<zv::TCTe>> documentos;
   std::vector<std::string> mensagensEmissor;
+  std::vector<std::string> alertas;
 
   void Limpar() override {
     documentos.clear();
     mensagensEmissor.clear();
+    alertas.clear();
   }
   zv::TCTe& Adicionar() override {
     auto cte = std::make_unique<zv::TCTe>("-03:00");
@@ -28,11 +30,13 @@ class DestinoMemoria : public zv::TDestinoImportacao {
     cte->Ide.tpEmis = zv::teNormal;
     documentos.push_back(std::move(cte));
     mensagensEmissor.emplace_back();
+    alertas.emplace_back();
     return *documentos.back();
   }
   void DefinirMensagemEmissor(const std::string& mensagem) override {
     mensagensEmissor.back() = mensagem;
   }
+  void DefinirAlerta(const std::string& alerta) override { alertas.back() = alerta; }
 
   zv::TCTe& Documento(std::size_t i = 0) { return *documentos.at(i); }
 };

@@ -383,3 +383,32 @@ TEST(ImportacaoTXT, ColecaoDoComponente) {
 }
 
 }  // namespace
+
+// A second line of a section the CT-e holds once would silently replace the first (a second
+// VPREST changes the total); it is refused with its keyword and line. Each CT-e of the file
+// counts on its own.
+TEST(ImportacaoTXT, SecaoUnicaRepetidaERecusada) {
+  for (const char* palavra :
+       {"IDE.TOMA03", "IDE.TOMA4", "EMIT", "REM", "EXPED", "RECEB", "DEST", "DEST.LOCENT", "VPREST",
+        "IMP", "IMP.ICMS00", "IMP.ICMS60", "IMP.ICMSUFFIM", "INFCTENORM.INFCARGA",
+        "INFCTENORM.INFCTESUB", "COMPL", "MSGEXCLEMISSOR", "INFCTENORM.RODO"}) {
+    SCOPED_TRACE(palavra);
+    const std::string& linha = Linha(palavra);
+    EXPECT_NO_THROW(
+        Importar(kIde + "\n" + linha + "\n" + TrocarCampo(kIde, 8, "1521") + "\n" + linha + "\n"));
+    EXPECT_EQ(
+        Rejeicao(kIde + "\n" + linha + "\nVPREST.COMP|A|1\n" + Minusculas(linha) + "\n"),
+        std::string("Linha 4: a seção ") + palavra + " aparece mais de uma vez no mesmo CT-e");
+  }
+  // Sections that add items stay repeatable.
+  for (const char* palavra : {"REM.INFNFE", "VPREST.COMP", "AUTXML", "INFCTENORM.INFCARGA.INFQ"}) {
+    SCOPED_TRACE(palavra);
+    EXPECT_EQ(Rejeicao(kIde + "\n" + Linha(palavra) + "\n" + Linha(palavra) + "\n"), "");
+  }
+}
+
+// A UTF-8 file with one stray byte is not re-read as Windows-1252 (every accent would change).
+TEST(ImportacaoTXT, CodificacaoMistaERecusada) {
+  EXPECT_EQ(Rejeicao(kIde + "\nCOMPL|BOT\xC3\x82NICO \xC2 FIM\n"),
+            "Arquivo com codificação mista: byte inválido em UTF-8 na linha 2, coluna 16");
+}
