@@ -33,6 +33,7 @@ TdmCTeReport::TdmCTeReport()
       rvccCTe_CompsServico("rvccCTe_CompsServico"),
       rvccCTe_infDocs("rvccCTe_infDocs"),
       rvccCTe_IBSCBS("rvccCTe_IBSCBS"),
+      rvccCTe_obs("rvccCTe_obs"),
       rvccCTe_evento("rvccCTe_evento"),
       rvccCTe_det("rvccCTe_det") {
   auto ligar = [this](TConexaoPersonalizada& c, Manipulador aoAbrir, Manipulador aoDeclarar,
@@ -59,6 +60,7 @@ TdmCTeReport::TdmCTeReport()
         &M::rvccCTe_infDocsGetRow);
   ligar(rvccCTe_IBSCBS, &M::rvccCTe_IBSCBSOpen, &M::rvccCTe_IBSCBSGetCols,
         &M::rvccCTe_IBSCBSGetRow);
+  ligar(rvccCTe_obs, &M::rvccCTe_obsOpen, &M::rvccCTe_obsGetCols, &M::rvccCTe_obsGetRow);
   ligar(rvccCTe_evento, &M::rvccCTe_emitOpen, &M::rvccCTe_eventoGetCols, &M::rvccCTe_eventoGetRow);
   ligar(rvccCTe_det, &M::rvccCTe_detOpen, &M::rvccCTe_detGetCols, &M::rvccCTe_detGetRow);
   DataModuleCreate();
@@ -78,7 +80,7 @@ TConexaoDados* TdmCTeReport::Conexao(std::string_view nome) {
   for (TConexaoPersonalizada* c :
        {&rvccCTe_ide, &rvccCTe_emit, &rvccCTe_rem, &rvccCTe_dest, &rvccCTe_infGlobalizado,
         &rvccCTe_rec_exp, &rvccCTe_tom, &rvccCTe_infCarga, &rvccCTe_CompsServico, &rvccCTe_infDocs,
-        &rvccCTe_IBSCBS, &rvccCTe_evento, &rvccCTe_det})
+        &rvccCTe_IBSCBS, &rvccCTe_obs, &rvccCTe_evento, &rvccCTe_det})
     if (IguaisSemCaixa(c->Nome(), nome)) return c;
   return nullptr;
 }

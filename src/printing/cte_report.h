@@ -3,6 +3,7 @@
 // (DACCe): it holds the data connections the report project reads by name, fills them from the
 // document it is given, and renders the report "rDACTe" or "rDACCe" to a PDF with the report
 // engine.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,7 @@ class TdmCTeReport : public TFonteConexoes {
   TConexaoPersonalizada rvccCTe_CompsServico;
   TConexaoPersonalizada rvccCTe_infDocs;
   TConexaoPersonalizada rvccCTe_IBSCBS;
+  TConexaoPersonalizada rvccCTe_obs;
   TConexaoPersonalizada rvccCTe_evento;
   TConexaoPersonalizada rvccCTe_det;
 
@@ -117,6 +119,19 @@ class TdmCTeReport : public TFonteConexoes {
   void rvccCTe_IBSCBSOpen(TConexaoPersonalizada& c);
   void rvccCTe_IBSCBSGetCols(TConexaoPersonalizada& c);
   void rvccCTe_IBSCBSGetRow(TConexaoPersonalizada& c);
+
+  // The rows of the documents table, made by its open handler: the carried documents, the
+  // complemented CT-e and the previous documents of a redispatch or subcontracting.
+  std::vector<std::array<std::string, 3>> documentos_;
+
+  // Remarks: the general observations as printed lines, the remarks for the taxpayer and for the
+  // tax authority.
+  void rvccCTe_obsOpen(TConexaoPersonalizada& c);
+  void rvccCTe_obsGetCols(TConexaoPersonalizada& c);
+  void rvccCTe_obsGetRow(TConexaoPersonalizada& c);
+  std::string ObservacoesDoContribuinte() const;
+  std::string ObservacoesDoFisco() const;
+  std::vector<std::string> linhasObservacoes_;
 
   // Correction letter.
   void rvccCTe_eventoGetCols(TConexaoPersonalizada& c);

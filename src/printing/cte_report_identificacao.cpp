@@ -94,6 +94,8 @@ void TdmCTeReport::rvccCTe_ideGetCols(TConexaoPersonalizada& c) {
   c.DefinirColuna("dhEmi", TTipoColuna::DataHora, 0);
   for (const auto& [nome, largura] : kTextos2) c.DefinirColuna(nome, TTipoColuna::Texto, largura);
   c.DefinirColuna("QRCodeImg", TTipoColuna::Blob, 60);
+  c.DefinirColuna("ObsCont", TTipoColuna::Texto, 1000);
+  c.DefinirColuna("ObsFisco", TTipoColuna::Texto, 1000);
 }
 
 void TdmCTeReport::rvccCTe_ideGetRow(TConexaoPersonalizada& c) {
@@ -147,6 +149,8 @@ void TdmCTeReport::rvccCTe_ideGetRow(TConexaoPersonalizada& c) {
   c.EscreverTexto(ProtocoloCancelamento.empty() ? "" : "Protocolo de Cancelamento do CT-e");
   c.EscreverTexto(ProtocoloCancelamento);
   c.EscreverBlob(BitmapParaBMP(GerarImagemQRCode(cte.qrCodCTe())));
+  c.EscreverTexto(ObservacoesDoContribuinte());
+  c.EscreverTexto(ObservacoesDoFisco());
 }
 
 std::string TdmCTeReport::BannerAmbiente() const {

@@ -86,7 +86,7 @@ void TdmCTeReport::rvccCTe_CompsServicoGetCols(TConexaoPersonalizada& c) {
   c.DefinirColuna("VlrTotalServ", TTipoColuna::Moeda, 20);
   c.DefinirColuna("VlrTotalRec", TTipoColuna::Moeda, 20);
   c.DefinirColuna("SitTrib", TTipoColuna::Texto, 60);
-  for (const char* nome : {"BaseCalculo", "AliqICMS", "VlrICMS", "PercRedBCC"})
+  for (const char* nome : {"BaseCalculo", "AliqICMS", "VlrICMS", "PercRedBCC", "VlrCred"})
     c.DefinirColuna(nome, TTipoColuna::Moeda, 20);
 }
 
@@ -104,16 +104,50 @@ void TdmCTeReport::rvccCTe_CompsServicoGetRow(TConexaoPersonalizada& c) {
   EscreverValorOuNulo(c, icms.ValorAliquota());
   EscreverValorOuNulo(c, icms.ValorImposto());
   EscreverValorOuNulo(c, icms.PercentualReducaoBase());
+  // The credit granted to the payer (ICMS60) or given with ICMS90.
+  EscreverValorOuNulo(c, icms.SituTrib == cst60   ? icms.CST60.vCred
+                         : icms.SituTrib == cst90 ? icms.CST90.vCred
+                                                  : Moeda());
 }
 
 void TdmCTeReport::rvccCTe_infDocsOpen(TConexaoPersonalizada& c) {
   const TCTe& cte = DocumentoAtual();
-  if (!cte.infCTeNorm) {
-    c.DefinirLinhas(0);
-    return;
+  documentos_.clear();
+  auto chave = [&](const char* tipo, const std::string& numero) {
+    documentos_.push_back({tipo, "CHAVE: " + numero, ""});
+  };
+  if (cte.infCTeNorm) {
+    const TInfDoc& doc = cte.infCTeNorm->infDoc;
+    const std::string emitente = FormatarCNPJCPF(cte.Rem.CNPJCPF);
+    for (const TInfNFECollectionItem& nfe : doc.infNFe) chave("NF-e", nfe.chave);
+    for (const TInfNFCollectionItem& nf : doc.infNF)
+      documentos_.push_back({"NF", emitente, SerieNumero(nf)});
+    for (const TInfOutrosCollectionItem& outro : doc.infOutros)
+      documentos_.push_back({"DECL", emitente, outro.nDoc});
+    for (const TinfDCeCollectionItem& dce : doc.infDCe) chave("DC-e", dce.chave);
   }
-  const TInfDoc& doc = cte.infCTeNorm->infDoc;
-  c.DefinirLinhas(doc.infNFe.Count() + doc.infNF.Count() + doc.infOutros.Count());
+  if (cte.Ide.tpCTe == tcComplemento) {
+    chave("CT-e COMPL.", cte.infCteComp.Chave);
+    for (const std::string& outra : cte.infCteComp.outrasChaves) chave("CT-e COMPL.", outra);
+  }
+  // Previous documents: the paper ones by issuer, series and number; the electronic ones by key.
+  if (cte.infCTeNorm && cte.infCTeNorm->docAnt)
+    for (const TdocAntCI& docAnt : *cte.infCTeNorm->docAnt) {
+      if (!docAnt.emiDocAnt) continue;
+      for (const TemiDocAntCI& emi : *docAnt.emiDocAnt) {
+        if (!emi.idDocAnt) continue;
+        for (const TidDocAntCI& id : *emi.idDocAnt) {
+          if (id.idDocAntPap)
+            for (const TidDocAntPapCI& pap : *id.idDocAntPap)
+              documentos_.push_back({"ANT " + PreencherEsquerda(std::to_string(pap.tpDoc), 2, '0'),
+                                     FormatarCNPJCPF(emi.CNPJCPF),
+                                     Trim(pap.serie) + "/" + std::to_string(pap.nDoc)});
+          if (id.idDocAntEle)
+            for (const TidDocAntEleCI& ele : *id.idDocAntEle) chave("CT-e ANT.", ele.chave);
+        }
+      }
+    }
+  c.DefinirLinhas(static_cast<int>(documentos_.size()));
 }
 
 void TdmCTeReport::rvccCTe_infDocsGetCols(TConexaoPersonalizada& c) {
@@ -123,27 +157,8 @@ void TdmCTeReport::rvccCTe_infDocsGetCols(TConexaoPersonalizada& c) {
 }
 
 void TdmCTeReport::rvccCTe_infDocsGetRow(TConexaoPersonalizada& c) {
-  const TCTe& cte = DocumentoAtual();
-  const TInfDoc& doc = cte.infCTeNorm->infDoc;
-  int i = c.LinhaAtual();
-  if (i < doc.infNFe.Count()) {
-    c.EscreverTexto("NF-e");
-    c.EscreverTexto("CHAVE: " + doc.infNFe[i].chave);
-    c.EscreverTexto("");
-    return;
-  }
-  i -= doc.infNFe.Count();
-  const std::string emitente = FormatarCNPJCPF(cte.Rem.CNPJCPF);
-  if (i < doc.infNF.Count()) {
-    c.EscreverTexto("NF");
-    c.EscreverTexto(emitente);
-    c.EscreverTexto(SerieNumero(doc.infNF[i]));
-    return;
-  }
-  i -= doc.infNF.Count();
-  c.EscreverTexto("DECL");
-  c.EscreverTexto(emitente);
-  c.EscreverTexto(doc.infOutros[i].nDoc);
+  for (const std::string& valor : documentos_.at(static_cast<std::size_t>(c.LinhaAtual())))
+    c.EscreverTexto(valor);
 }
 
 }  // namespace zv

@@ -292,3 +292,97 @@ TEST(Desenvolvedor, ImprimeOCTeIndicado) {
 }
 
 }  // namespace
+
+// Remarks for the taxpayer and for the authority, previous documents by issuer and by key and
+// the credit of ICMS60 are printed in the boxes the layout has for them.
+TEST_F(Dacte, ObservacoesDocumentosAnterioresECredito) {
+  const std::string anterior = zvtest::ChaveExemplo(57, 777);
+  zv::TCompl& complemento = zv::Criar(cte_->Compl);
+  complemento.ObsCont.Add() = {"PEDIDO", "778812"};
+  complemento.ObsFisco.Add() = {"REGIME", "ESPECIAL 12/2026"};
+  zv::TemiDocAntCI& emi = zv::Criar(zv::Criar(cte_->infCTeNorm->docAnt).Add().emiDocAnt).Add();
+  emi.CNPJCPF = "11444777000161";
+  emi.xNome = "TRANSPORTADORA ANTERIOR";
+  zv::TidDocAntCI& id = zv::Criar(emi.idDocAnt).Add();
+  zv::TidDocAntPapCI& papel = zv::Criar(id.idDocAntPap).Add();
+  papel.tpDoc = 7;
+  papel.serie = "1";
+  papel.nDoc = 4321;
+  zv::Criar(id.idDocAntEle).Add().chave = anterior;
+  cte_->Imp.ICMS.SituTrib = zv::cst60;
+  cte_->Imp.ICMS.CST60.CST = zv::cst60;
+  cte_->Imp.ICMS.CST60.vCred = zv::Moeda::DeDouble(7.5);
+  const std::string texto = zvtest::TextoCorridoDoPdf(Imprimir());
+  for (const std::string& esperado :
+       {std::string("PEDIDO: 778812"), std::string("REGIME: ESPECIAL 12/2026"),
+        std::string("ANT 07 11.444.777/0001-61 1/4321"), "CT-e ANT. CHAVE: " + anterior,
+        std::string("VALOR DO CRÉDITO"), std::string("7,50")})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+}
+
+TEST_F(Dacte, ChavesDosCTeComplementados) {
+  cte_->Ide.tpCTe = zv::tcComplemento;
+  cte_->infCteComp.Chave = zvtest::ChaveExemplo(57, 1000);
+  cte_->infCteComp.outrasChaves = {zvtest::ChaveExemplo(57, 1001)};
+  const std::string texto = zvtest::TextoCorridoDoPdf(Imprimir());
+  EXPECT_NE(texto.find("CT-e COMPL. CHAVE: " + zvtest::ChaveExemplo(57, 1000)), std::string::npos)
+      << texto;
+  EXPECT_NE(texto.find("CT-e COMPL. CHAVE: " + zvtest::ChaveExemplo(57, 1001)), std::string::npos);
+}
+
+// A long observation goes on to the following sheet at the size it has on the first one, and
+// every word of it is printed once.
+TEST_F(Dacte, ObservacaoLongaContinuaNaFolhaSeguinte) {
+  std::string xObs;
+  for (int i = 1; i <= 150; ++i) xObs += "PALAVRA" + std::to_string(1000 + i) + " ";
+  zv::Criar(cte_->Compl).xObs = xObs;
+  const std::string pdf = Imprimir();
+  ASSERT_EQ(zvtest::PaginasDoPdf(pdf), 2);
+  std::map<std::string, int> folha;
+  double menorAltura = 1e9;
+  for (const auto& p : zvtest::PalavrasDoPdf(pdf))
+    if (p.texto.rfind("PALAVRA", 0) == 0) {
+      EXPECT_EQ(folha.count(p.texto), 0u) << p.texto;
+      folha[p.texto] = p.pagina;
+      menorAltura = std::min(menorAltura, p.yMax - p.yMin);
+    }
+  ASSERT_EQ(folha.size(), 150u);
+  EXPECT_EQ(folha["PALAVRA1001"], 1);
+  EXPECT_EQ(folha["PALAVRA1150"], 2);
+  EXPECT_GE(menorAltura, 6.0) << "observations printed below a legible size";
+  EXPECT_NE(zvtest::TextoCorridoDoPdf(pdf).find("OBSERVAÇÕES GERAIS (CONTINUAÇÃO)"),
+            std::string::npos);
+}
+
+// The environment and cancellation notice stays inside the sheet's drawn area, also at its
+// longest.
+TEST_F(Dacte, MarcaDAguaDentroDaFolha) {
+  cte_->Ide.tpAmb = zv::taHomologacao;
+  modulo_.ProtocoloCancelamento = "135240000099999";
+  const std::string pdf = Imprimir();
+  const double margem = 5 * 72 / 25.4;  // the 5 mm border of the drawing, in points
+  bool achou = false;
+  for (const auto& p : zvtest::PalavrasDoPdf(pdf)) {
+    if (p.texto == "homologação!" || p.texto == "CANCELADO!") achou = true;
+    EXPECT_GE(p.xMin, margem - 1) << p.texto;
+    EXPECT_LE(p.xMax, 595.28 - margem + 1) << p.texto;
+  }
+  EXPECT_TRUE(achou);
+}
+
+// The longest nature of the operation stays inside the CFOP box (x 5-72 mm, y 56-65 mm).
+TEST_F(Dacte, NaturezaDentroDaCaixaDoCfop) {
+  cte_->Ide.natOp = "PRESTACAO DE SERVICO DE TRANSPORTE INTERESTADUAL XXXXXXXXXXX";
+  ASSERT_EQ(cte_->Ide.natOp.size(), 60u);
+  const double mm = 72 / 25.4;
+  int palavras = 0;
+  for (const auto& p : zvtest::PalavrasDoPdf(Imprimir())) {
+    if (p.pagina != 1 || (p.texto != "INTERESTADUAL" && p.texto != "XXXXXXXXXXX")) continue;
+    ++palavras;
+    EXPECT_GE(p.xMin, 5 * mm);
+    EXPECT_LE(p.xMax, 72 * mm);
+    EXPECT_GE(p.yMin, 56 * mm);
+    EXPECT_LE(p.yMax, 65 * mm);
+  }
+  EXPECT_EQ(palavras, 2);
+}
