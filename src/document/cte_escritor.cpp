@@ -217,7 +217,8 @@ void TCTeW::GerarToma() {
   if (toma.toma == tmNull || (Trim(toma.IE).empty() && Trim(toma.xNome).empty())) return;
   g.GravarGrupo("toma4", "B30");
   g.GravarCampo(tcTexto, "B29", "toma", 1, 1, 1, EnumParaCodigo(toma.toma), "Tomador do Serviço");
-  g.GravarCNPJCPF("B31", "B32", toma.EnderToma.cPais, toma.CNPJCPF);
+  g.GravarCNPJCPF("B31", "B32", PaisDoEndereco(toma.EnderToma.cPais, toma.EnderToma.UF),
+                  toma.CNPJCPF);
   if (!Trim(toma.IE).empty())
     g.GravarCampo(tcTexto, "B33", "IE", 2, 14, 1, toma.IE, "Inscrição Estadual");
   g.GravarCampo(tcTexto, "B34", "xNome", 1, 60, 1, toma.xNome, "Razão Social ou Nome");

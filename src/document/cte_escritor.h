@@ -28,7 +28,7 @@ class TCTeW {
     bool ValidarInscricoes = false;
     bool ValidarListaServicos = false;  // no effect on a CT-e
     // The document was read from a file and is written as it was read: the payer indicator
-    // (indIEToma) as read instead of computed.
+    // (indIEToma) as read instead of computed, an address without country as Brazilian.
     bool ComoLido = false;
   };
 
@@ -76,6 +76,7 @@ class TCTeW {
   // The issuer's address is always Brazilian and carries its telephone instead of the country.
   void GerarEndereco(const TEndereco& e, const IdsEndereco& ids, bool emitente,
                      std::string_view fone = "");
+  int PaisDoEndereco(int cPais, const std::string& UF) const;
   std::string NomeMunicipio(int codigo, const std::string& uf, const std::string& nome) const;
   void GerarVPrest();
   void GerarImp();

@@ -39,13 +39,17 @@ std::string TCTeW::NomeMunicipio(int codigo, const std::string& uf, const std::s
   return nome;
 }
 
+// The country is optional in the layout: in a document read from a file an address without one
+// is Brazilian unless its state says abroad. Otherwise only 1058 is Brazil.
+int TCTeW::PaisDoEndereco(int cPais, const std::string& UF) const {
+  if (Opcoes.ComoLido && cPais == 0 && Maiusculas(Trim(UF)) != "EX") return kPaisBrasil;
+  return cPais;
+}
+
 void TCTeW::GerarEndereco(const TEndereco& e, const IdsEndereco& ids, bool emitente,
                           std::string_view fone) {
   TGerador& g = Gerador;
-  // The country is optional in the layout: an address without one is Brazilian unless its state
-  // says abroad.
-  const bool brasil =
-      emitente || e.cPais == kPaisBrasil || (e.cPais == 0 && Maiusculas(Trim(e.UF)) != "EX");
+  const bool brasil = emitente || PaisDoEndereco(e.cPais, e.UF) == kPaisBrasil;
   const int cMun = brasil ? e.cMun : kMunicipioExterior;
   const std::string UF = brasil ? e.UF : "EX";
   const std::string xMun = NomeMunicipio(cMun, UF, brasil ? e.xMun : "EXTERIOR");

@@ -39,7 +39,8 @@ std::vector<Coluna> Componentes() {
                                       {"BaseCalculo", M, 20},
                                       {"AliqICMS", M, 20},
                                       {"VlrICMS", M, 20},
-                                      {"PercRedBCC", M, 20}})
+                                      {"PercRedBCC", M, 20},
+                                      {"VlrCred", M, 20}})
     c.push_back(x);
   return c;
 }
@@ -119,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(Contrato, ColunasDasConexoes,
                                                      {"sistema", T, 100},
                                                      {"LabelProtCanc", T, 100},
                                                      {"ProtCanc", T, 20},
-                                                     {"QRCodeImg", B, 60}}},
+                                                     {"QRCodeImg", B, 60},
+                                                     {"ObsCont", T, 1000},
+                                                     {"ObsFisco", T, 1000}}},
                                            Contrato{"rvccCTe_emit",
                                                     {{"CNPJ", T, 20},
                                                      {"IE", T, 20},
@@ -203,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"rvccCTe_infGlobalizado", 0},
                   {"rvccCTe_infCarga", 1},
                   {"rvccCTe_CompsServico", 1},
-                  {"rvccCTe_infDocs", 2}}},
+                  // two NF-e and the two previous documents
+                  {"rvccCTe_infDocs", 4}}},
         Situacao{"SemExpedidorNemRecebedor",
                  [](zv::TCTe& c) {
                    c.Exped.reset();
@@ -246,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                    c.infCTeNorm->infDoc.infNF.Add();
                    c.infCTeNorm->infDoc.infOutros.Add();
                  },
-                 {{"rvccCTe_infDocs", 4}}}),
+                 {{"rvccCTe_infDocs", 6}}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(ConexoesDoModulo, NomesDesconhecidosNaoExistem) {

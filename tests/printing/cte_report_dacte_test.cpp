@@ -354,20 +354,33 @@ TEST_F(Dacte, ObservacaoLongaContinuaNaFolhaSeguinte) {
             std::string::npos);
 }
 
-// The environment and cancellation notice stays inside the sheet's drawn area, also at its
-// longest.
+// The environment and cancellation notice (pale red, drawn turned) stays inside the sheet's
+// drawn area, 5 mm from each side, also at its longest: no pale red pixel outside it.
 TEST_F(Dacte, MarcaDAguaDentroDaFolha) {
   cte_->Ide.tpAmb = zv::taHomologacao;
   modulo_.ProtocoloCancelamento = "135240000099999";
   const std::string pdf = Imprimir();
-  const double margem = 5 * 72 / 25.4;  // the 5 mm border of the drawing, in points
-  bool achou = false;
-  for (const auto& p : zvtest::PalavrasDoPdf(pdf)) {
-    if (p.texto == "homologação!" || p.texto == "CANCELADO!") achou = true;
-    EXPECT_GE(p.xMin, margem - 1) << p.texto;
-    EXPECT_LE(p.xMax, 595.28 - margem + 1) << p.texto;
-  }
-  EXPECT_TRUE(achou);
+  const std::string imagem = pasta_.Arquivo("pagina");
+  ASSERT_EQ(
+      zvtest::Executar({"pdftoppm", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf, imagem})
+          .codigo,
+      0);
+  const std::string ppm = zvtest::LerTexto(imagem + ".ppm");
+  int largura = 0, altura = 0, maximo = 0, lidos = 0;
+  ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &largura, &altura, &maximo, &lidos), 3);
+  const std::size_t inicio = static_cast<std::size_t>(lidos) + 1;
+  const int margem = static_cast<int>(5 / 25.4 * 60);
+  int dentro = 0, fora = 0;
+  for (int y = 0; y < altura; ++y)
+    for (int x = 0; x < largura; ++x) {
+      const std::size_t i = inicio + 3 * static_cast<std::size_t>(y * largura + x);
+      const int r = static_cast<unsigned char>(ppm[i]), g = static_cast<unsigned char>(ppm[i + 1]),
+                b = static_cast<unsigned char>(ppm[i + 2]);
+      if (!(r > 200 && r - g > 12 && std::abs(g - b) < 12)) continue;
+      (x < margem || x >= largura - margem ? fora : dentro)++;
+    }
+  EXPECT_GT(dentro, 100) << "the notice is drawn";
+  EXPECT_EQ(fora, 0);
 }
 
 // The longest nature of the operation stays inside the CFOP box (x 5-72 mm, y 56-65 mm).

@@ -59,7 +59,7 @@ TEST_F(Valores, TrezeComponentesMostramDozeEZeroENulo) {
   cte_->vPrest.vTPrest = Valor(0);
   cte_->vPrest.vRec = Valor(0);
   const auto c = zvtest::Ler(modulo_, "rvccCTe_CompsServico");
-  ASSERT_EQ(c.colunas.size(), 31u) << "the thirteenth component has no column";
+  ASSERT_EQ(c.colunas.size(), 32u) << "the thirteenth component has no column";
   EXPECT_EQ(c(0, "CompValorNome12"), T("COMP12"));
   EXPECT_EQ(c(0, "CompValorVlr12"), M(120));
   EXPECT_EQ(c(0, "CompValorNome5"), T("COMP5"));
@@ -168,14 +168,17 @@ TEST_F(Valores, DuasNFeUmaNFDePapelEUmaDeclaracao) {
   semSerie.nDoc = "1234567890";
   doc.infOutros.Add().nDoc = "D-55";
   const auto c = zvtest::Ler(modulo_, "rvccCTe_infDocs");
-  ASSERT_EQ(c.linhas, 5);
+  // The example's previous documents (one on paper, one electronic) follow the carried ones.
+  ASSERT_EQ(c.linhas, 7);
   const std::vector<std::vector<std::string>> esperado{
       {"NF-e", "CHAVE: " + zvtest::ChaveExemplo(55, 1001), ""},
       {"NF-e", "CHAVE: " + zvtest::ChaveExemplo(55, 1002), ""},
       {"NF", "11.444.777/0001-61", "      1/000001234"},
       {"NF", "11.444.777/0001-61", "        1234567890"},
-      {"DECL", "11.444.777/0001-61", "D-55"}};
-  for (int i = 0; i < 5; ++i) {
+      {"DECL", "11.444.777/0001-61", "D-55"},
+      {"ANT 07", "11.444.777/0001-61", "1/4321"},
+      {"CT-e ANT.", "CHAVE: " + zvtest::ChaveExemplo(57, 777), ""}};
+  for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(c.Texto(i, "TpDoc"), esperado[i][0]) << i;
     EXPECT_EQ(c.Texto(i, "CNPJCPFEmitente"), esperado[i][1]) << i;
     EXPECT_EQ(c.Texto(i, "SerieNroDocumento"), esperado[i][2]) << i;

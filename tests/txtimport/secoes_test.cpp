@@ -161,16 +161,16 @@ TEST(SecoesDePartes, ExpedidorERecebedorSoQuandoHaLinha) {
   const TExped& exped = *d.Documento().Exped;
   EXPECT_EQ(exped.EnderExped.xCpl, "GALPAO 7");
   EXPECT_EQ(exped.EnderExped.cMun, 3534401);
-  // Blank complement and country keep what the group had.
-  DestinoMemoria e =
-      Doc(Linha("RECEB") + "\n" + TrocarCampo(TrocarCampo(Linha("RECEB"), 7, ""), 13, "") + "\n");
-  EXPECT_EQ(e.Documento().Receb->EnderReceb.xCpl, "LOTE 2");
-  EXPECT_EQ(e.Documento().Receb->EnderReceb.cPais, 1058);
+  // Blank complement and country keep what the group had: nothing, as a CT-e has one RECEB line.
+  DestinoMemoria e = Doc(TrocarCampo(TrocarCampo(Linha("RECEB"), 7, ""), 13, "") + "\n");
+  EXPECT_EQ(e.Documento().Receb->EnderReceb.xCpl, "");
+  EXPECT_EQ(e.Documento().Receb->EnderReceb.cPais, 0);
 }
 
-TEST(SecoesDePartes, LocalDeEntregaSubstituido) {
-  DestinoMemoria d = Doc(Linha("DEST.LOCENT") + "\n" +
-                         TrocarCampo(TrocarCampo(Linha("DEST.LOCENT"), 5, ""), 4, "9") + "\n");
+TEST(SecoesDePartes, LocalDeEntregaUmaVez) {
+  EXPECT_EQ(Rejeicao(kIde + "\n" + Linha("DEST.LOCENT") + "\n" + Linha("DEST.LOCENT") + "\n"),
+            "Linha 3: a seção DEST.LOCENT aparece mais de uma vez no mesmo CT-e");
+  DestinoMemoria d = Doc(TrocarCampo(TrocarCampo(Linha("DEST.LOCENT"), 5, ""), 4, "9") + "\n");
   const TLocEnt& loc = d.Documento().Dest.locEnt;
   EXPECT_EQ(loc.nro, "9");
   EXPECT_EQ(loc.xCpl, "");
@@ -237,22 +237,21 @@ TEST(SecoesDeImpostos, Icms45GuardaASituacaoDoCampo) {
 }
 
 TEST(SecoesDeImpostos, CamposOpcionaisDasSituacoes) {
-  // ICMS60: blank base keeps 0, a missing credit keeps the earlier one.
-  DestinoMemoria d = Doc(Linha("IMP.ICMS60") + "\n" +
-                         CortarAntesDe(TrocarCampo(Linha("IMP.ICMS60"), 1, ""), 4) + "\n");
+  // ICMS60: blank base keeps 0, a missing credit stays 0.
+  DestinoMemoria d = Doc(CortarAntesDe(TrocarCampo(Linha("IMP.ICMS60"), 1, ""), 4) + "\n");
   const TCST60& st = d.Documento().Imp.ICMS.CST60;
-  EXPECT_EQ(st.vBCSTRet, M(500));
-  EXPECT_EQ(st.vCred, M(7.5));
+  EXPECT_EQ(st.vBCSTRet, M(0));
+  EXPECT_EQ(st.vCred, M(0));
   EXPECT_EQ(
       Doc(TrocarCampo(Linha("IMP.ICMS60"), 1, " ") + "\n").Documento().Imp.ICMS.CST60.vBCSTRet,
       M(0));
   // ICMS90: a bad credit is skipped.
   EXPECT_EQ(Doc(TrocarCampo(Linha("IMP.ICMS90"), 5, "x") + "\n").Documento().Imp.ICMS.CST90.vCred,
             M(0));
-  // ICMSOUTRAUF: a bad or missing reduction sets 0, also over an earlier value.
-  for (const std::string& segunda : {TrocarCampo(Linha("IMP.ICMSOUTRAUF"), 1, "abc"),
-                                     TrocarCampo(Linha("IMP.ICMSOUTRAUF"), 1, "")}) {
-    DestinoMemoria d = Doc(Linha("IMP.ICMSOUTRAUF") + "\n" + segunda + "\n");
+  // ICMSOUTRAUF: a bad or missing reduction sets 0.
+  for (const std::string& linha : {TrocarCampo(Linha("IMP.ICMSOUTRAUF"), 1, "abc"),
+                                   TrocarCampo(Linha("IMP.ICMSOUTRAUF"), 1, "")}) {
+    DestinoMemoria d = Doc(linha + "\n");
     const TICMSOutraUF& g = d.Documento().Imp.ICMS.ICMSOutraUF;
     EXPECT_EQ(g.pRedBCOutraUF, M(0));
     EXPECT_EQ(g.vICMSOutraUF, M(56));
