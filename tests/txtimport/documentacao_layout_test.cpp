@@ -150,7 +150,7 @@ TEST(DocumentacaoLayoutTXT, TemAsMesmasPalavrasQueOImportador) {
   std::set<std::string> documentadas, lidas;
   for (const auto& [palavra, secao] : doc) documentadas.insert(palavra);
   for (const auto& grupo : {zv::SecoesIdentificacao(), zv::SecoesValores(), zv::SecoesRodoviario(),
-                            zv::SecoesReforma()})
+                            zv::SecoesReforma(), zv::SecoesComplementos()})
     for (const auto& s : grupo) lidas.insert(std::string(s.palavra));
   EXPECT_EQ(documentadas, lidas)
       << "each keyword the importer reads needs its section in docs/layout-txt.md: heading, "
