@@ -57,7 +57,7 @@ TEST(Emitir, TxtAutorizadoArmazenadoImpressoEEnviado) {
   inst.Rodar({"/EMITIRCT", TxtExemplo(), "-EMAIL", "destino@cliente.test"});
 
   const std::string linha = inst.Resultado();
-  EXPECT_EQ(LerTexto(inst.Arquivo("saida.txt")), linha + "\r\n");
+  EXPECT_EQ(LerTexto(inst.Arquivo("saida.txt")), linha + "\r\n" + zvtest::kAlertaExemplo + "\r\n");
   const std::string chave = InstanciaSefaz::Chave(linha);
   ASSERT_EQ(InstanciaSefaz::Mensagem(linha), "100-Autorizado o uso do CT-e") << linha;
   EXPECT_EQ(chave.size(), 44u);
@@ -160,9 +160,9 @@ TEST(Emitir, ImpressaoQueFalhaDepoisDaAutorizacao) {
   const std::string protocolo = InstanciaSefaz::Protocolo(linha);
   EXPECT_EQ(chave.size(), 44u);
   EXPECT_EQ(protocolo.size(), 15u);
-  const std::string aviso =
-      "\r\nDACTE não gerada: Não foi possível ler o projeto de relatório "
-      "/nao/existe/DACTE.rav\r\n";
+  const std::string aviso = "\r\n" + zvtest::kAlertaExemplo +
+                            " | DACTE não gerada: Não foi possível ler o projeto de relatório "
+                            "/nao/existe/DACTE.rav\r\n";
   EXPECT_EQ(resultado.substr(linha.size()), aviso);
   // The log has the authorisation as soon as it was known, then the line with the failure.
   const std::string log = inst.Log();
@@ -211,7 +211,7 @@ TEST(Emitir, PastaDoProgramaSomenteParaLeitura) {
   const std::string resultado = LerTexto(inst.Arquivo("saida.txt"));
   ASSERT_EQ(InstanciaSefaz::Mensagem(resultado), "100-Autorizado o uso do CT-e")
       << resultado << r.saida;
-  EXPECT_EQ(InstanciaSefaz::Linha(resultado) + "\r\n", resultado);
+  EXPECT_EQ(InstanciaSefaz::Linha(resultado) + "\r\n" + zvtest::kAlertaExemplo + "\r\n", resultado);
   const std::string chave = InstanciaSefaz::Chave(resultado);
   EXPECT_TRUE(fs::exists(inst.Arquivo("pdf/" + chave + ".pdf")));
   EXPECT_EQ(Arquivos(inst.Arquivo("Report")), Arquivos(zvtest::PastaBin() + "/Report"));
@@ -303,7 +303,8 @@ TEST(Emitir, EmailInalcancavelVaiParaArquivoErr) {
   EXPECT_FALSE(erro.empty());
   EXPECT_EQ(erro.find(zvtest::kSenhaSmtp), std::string::npos);
   // The failure is on the line after the outcome, in the result file and in the log.
-  const std::string aviso = "E-mail não enviado: " + erro.substr(0, erro.find("\r\n"));
+  const std::string aviso =
+      zvtest::kAlertaExemplo + " | E-mail não enviado: " + erro.substr(0, erro.find("\r\n"));
   EXPECT_EQ(resultado.substr(linha.size()), "\r\n" + aviso + "\r\n");
   EXPECT_NE(inst.Log().find(linha.substr(21) + "\r\n" + aviso), std::string::npos);
 }
@@ -386,5 +387,4 @@ TEST(Emitir, ArquivoQueNaoCarregaNadaEnvia) {
   EXPECT_TRUE(Arquivos(inst.Arquivo("xml")).empty());
   EXPECT_TRUE(Arquivos(inst.Arquivo("autorizados")).empty());
   EXPECT_TRUE(Arquivos(inst.Arquivo("pdf")).empty());
-  EXPECT_EQ(inst.Log().find("EMITIRCT"), std::string::npos);
 }

@@ -17,6 +17,15 @@ inline std::string TxtExemplo() {
   return PastaFonte() + "/tests/fixtures/txt/cte_rodoviario.txt";
 }
 
+// The TXT example keeps lines of groups layout 4.00 dropped: its authorisation is followed by
+// this alert on the next line.
+inline const std::string kAlertaExemplo =
+    "ignorado: não faz parte do leiaute 4.00: INFCTENORM.SEG (linha 21), INFCTENORM.RODO.CTRB "
+    "(linha 24), INFCTENORM.RODO.MOTO (linha 27), INFCTENORM.RODO.MOTO (linha 28), "
+    "INFCTENORM.RODO.VEIC (linha 29), INFCTENORM.RODO.VEIC.PROP (linha 30), INFCTENORM.RODO.VEIC "
+    "(linha 31), INFCTENORM.RODO.VEIC.LACRODO (linha 32), INFCTENORM.RODO.VEIC.LACRODO (linha 33), "
+    "INFCTENORM.RODO.VEIC.PROP (linha 34)";
+
 class InstanciaSefaz : public Instancia {
  public:
   // `certificado` names the test PKI's certificate in the store, `cnpj` the issuer of the INI.
