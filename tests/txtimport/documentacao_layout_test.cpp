@@ -103,7 +103,9 @@ std::string NoExemploCompleto(const std::string& palavra, const std::string& lin
     }
   }
   if (!trocada) {
-    const std::string pai = palavra.substr(0, palavra.rfind('.'));
+    // A keyword without a dot has no parent section.
+    const std::string pai =
+        palavra.find('.') == std::string::npos ? "" : palavra.substr(0, palavra.rfind('.'));
     const bool temPai = std::any_of(linhas.begin(), linhas.end(), [&](const std::string& l) {
       return zv::Maiusculas(l.substr(0, l.find('|'))) == pai;
     });

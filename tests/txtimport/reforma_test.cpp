@@ -94,10 +94,9 @@ TEST(TxtReforma, ConferenciaDepoisDaUltimaLinhaNomeiaCampoEValores) {
        "IMP.IBSCBS.GCBS.GRED|50|0.45\n",
        "imp.IBSCBS.gIBSCBS.gCBS.vCBS informado 13,50 difere do calculado 6,75 (vBC x pAliqEfet / "
        "100)"},
-      // The total follows the service value given after the group.
-      {"IMP.IBSCBS|000|000001||1515.00\nIMP.IBSCBS.GIBSCBS|1500|0.1|1.5|0|0|1.5|0.9|13.5\n"
-       "VPREST|1400.00|1400.00\n",
-       "imp.vTotDFe informado 1515,00 difere do calculado 1415,00 (vTPrest + vIBS + vCBS)"},
+      // The total follows the service value (a CT-e holds one VPREST line).
+      {"IMP.IBSCBS|000|000001||1415.00\nIMP.IBSCBS.GIBSCBS|1500|0.1|1.5|0|0|1.5|0.9|13.5\n",
+       "imp.vTotDFe informado 1415,00 difere do calculado 1515,00 (vTPrest + vIBS + vCBS)"},
   };
   for (const auto& c : casos) EXPECT_EQ(Rejeicao(Documento(c.linhas)), c.mensagem) << c.linhas;
 }
