@@ -21,6 +21,8 @@ void TDestinoConhecimentos::DefinirMensagemEmissor(const std::string& mensagem) 
 
 void TDestinoConhecimentos::SecaoExigidaAusente(const std::string& mensagem) {
   if (atual_) atual_->SecaoAusente = mensagem;
+}
+
 void TDestinoConhecimentos::DefinirAlerta(const std::string& alerta) {
   if (atual_) atual_->AlertaImportacao = alerta;
 }
