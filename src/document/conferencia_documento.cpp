@@ -48,6 +48,12 @@ void ConferirParte(std::string_view campoDocumento, std::string_view campoMunici
   ConferirMunicipio(campoMunicipio, endereco.cMun, endereco.UF);
 }
 
+// A key the document refers to: the same check as a key received from outside.
+void ConferirChaveDoCampo(std::string_view campo, const std::string& chave) {
+  if (const std::string motivo = ChaveInvalida(chave); !motivo.empty())
+    throw Erro(std::string(campo) + ": " + motivo + " [" + chave + "]");
+}
+
 }  // namespace
 
 void ConferirAntesDeAssinar(const TCTe& cte) {
@@ -77,11 +83,13 @@ void ConferirAntesDeAssinar(const TCTe& cte) {
     ConferirDocumento("autXML.CNPJCPF", cte.autXML[i].CNPJCPF);
   if (cte.infCTeNorm) {
     const TInfNFECollection& notas = cte.infCTeNorm->infDoc.infNFe;
-    for (int i = 0; i < notas.Count(); ++i) {
-      const std::string& chave = notas[i].chave;
-      if (const std::string motivo = ChaveInvalida(chave); !motivo.empty())
-        throw Erro("Rem.InfNFE.chave: " + motivo + " [" + chave + "]");
-    }
+    for (int i = 0; i < notas.Count(); ++i)
+      ConferirChaveDoCampo("Rem.InfNFE.chave", notas[i].chave);
+  }
+  if (ide.tpCTe == tcComplemento) {
+    ConferirChaveDoCampo("infCteComp.chCTe", cte.infCteComp.Chave);
+    for (const std::string& chave : cte.infCteComp.outrasChaves)
+      ConferirChaveDoCampo("infCteComp.ADICIONAL.chCTe", chave);
   }
 }
 

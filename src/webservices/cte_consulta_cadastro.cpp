@@ -1,5 +1,8 @@
 #include "webservices/cte_consulta_cadastro.h"
 
+#include "document/auxiliar.h"
+#include "platform/erro.h"
+#include "platform/texto.h"
 #include "webservices/cabecalho.h"
 #include "webservices/cons_cad.h"
 
@@ -18,6 +21,19 @@ constexpr TServicoSoap kCadastro = {
     .prefixoErro = "",
 };
 }  // namespace
+
+std::string TCTeConsultaCadastro::Endereco(TServicoCTe servico) const {
+  constexpr int kEmissaoNormal = 1;
+  const std::string sigla = Maiusculas(Trim(UF));
+  const int codigo = CodigoDaUF(sigla);
+  if (codigo == 0) throw Erro("UF invalida para a consulta cadastro: \"" + UF + "\"");
+  const int ambiente = FConfiguracoes.AmbienteCodigo();
+  std::string url = CTeUtil::ObterURL(codigo, ambiente, kEmissaoNormal, servico);
+  if (url.empty())
+    throw Erro("A SEFAZ da UF " + sigla + " nao oferece a consulta cadastro (CadConsultaCadastro)" +
+               (ambiente == 1 ? " em producao" : " em homologacao"));
+  return url;
+}
 
 const TServicoSoap* TCTeConsultaCadastro::Servico() const {
   return &kCadastro;

@@ -1,5 +1,7 @@
 #pragma once
-// The taxpayer registry query (SOAP 1.1, messages entity-encoded in the envelope).
+// The taxpayer registry query (SOAP 1.1, messages entity-encoded in the envelope). The registry
+// of a state lives at that state's authority: the query goes to the authority of its UF, whatever
+// state the program is configured for.
 #include <memory>
 #include <string>
 
@@ -35,6 +37,10 @@ class TCTeConsultaCadastro : public TWebServicesBase {
   std::string NomeArquivoPedido() override;
   std::string NomeArquivoResposta() override;
   void LerResposta() override;
+  // The registry address of the authority of UF under the normal emission form (a contingency
+  // authoriser keeps no registry). Raises zv::Erro naming the state when UF is not a state or
+  // its authority offers no registry query in the configured environment.
+  std::string Endereco(TServicoCTe servico) const override;
 };
 
 }  // namespace zv

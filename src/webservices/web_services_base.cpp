@@ -42,11 +42,13 @@ TWebServicesBase::TWebServicesBase(IComponenteWS& componente)
 bool TWebServicesBase::Processar() {
   MontarMensagem();
   const TServicoSoap* s = Servico();
-  FURL = s && s->endereco
-             ? CTeUtil::ObterURL(FConfiguracoes.UFCodigo(), FConfiguracoes.AmbienteCodigo(),
-                                 FConfiguracoes.FormaEmissaoCodigo(), *s->endereco)
-             : std::string();
+  FURL = s && s->endereco ? Endereco(*s->endereco) : std::string();
   return false;
+}
+
+std::string TWebServicesBase::Endereco(TServicoCTe servico) const {
+  return CTeUtil::ObterURL(FConfiguracoes.UFCodigo(), FConfiguracoes.AmbienteCodigo(),
+                           FConfiguracoes.FormaEmissaoCodigo(), servico);
 }
 
 std::string TWebServicesBase::MontarEnvelope(const TServicoSoap& s) const {

@@ -62,6 +62,9 @@ class TWebServicesBase {
   virtual std::string NomeArquivoResposta() { return {}; }
   // Reads FRetWS into the service's results and sets FMsg.
   virtual void LerResposta() {}
+  // The service's address: by default the authoriser of the configured state under the
+  // configured emission form (empty when there is none).
+  virtual std::string Endereco(TServicoCTe servico) const;
 
   // One exchange: envelope, transport, component status, request file, POST, decoding and cut,
   // reading, response file; at the end, whatever happened, the decimal separator is reset and

@@ -80,16 +80,33 @@ TEST(Consultas, CadastroPorTamanhoDoDocumento) {
   inst.Rodar({"/CONSULTARCADASTRO", "SP", "11.222.333/0001-81"});
   EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()),
             "Numero de digitos do documento incorreto!");
-  // The registry is asked of the configured state's authority; SP offers none.
-  inst.Rodar({"/CONSULTARCADASTRO", "SP", "11222333000181"});
-  EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()).substr(0, 16), "Nenhum endereço");
-  InstanciaSefaz rs(sefaz, "", "RS");
-  rs.Rodar({"/CONSULTARCADASTRO", "RS", "11222333000181"});
-  const std::string linha = rs.Resultado();
+  // The registry lives at the queried state's authority, whatever state the INI names: a
+  // program configured for SP (whose authority keeps no registry) asks RS's registry of RS.
+  inst.Rodar({"/CONSULTARCADASTRO", "RS", "11222333000181"});
+  std::string linha = inst.Resultado();
   EXPECT_EQ(InstanciaSefaz::Coluna(linha, 22, 15), "CONSULTARCADAST");
   EXPECT_EQ(InstanciaSefaz::Mensagem(linha).substr(0, 4), "259-") << linha;
-  rs.Rodar({"/CONSULTARCADASTRO", "RS", "52998224725"});
-  EXPECT_EQ(InstanciaSefaz::Mensagem(rs.Resultado()).substr(0, 4), "264-") << rs.Resultado();
+  inst.Rodar({"/CONSULTARCADASTRO", "rs", "52998224725"});
+  EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()).substr(0, 4), "264-") << inst.Resultado();
+  // A state whose authority has no registry service is named, on any configured state.
+  InstanciaSefaz rs(sefaz, "", "RS");
+  const struct {
+    std::string uf, mensagem;
+  } semServico[] = {
+      {"SP",
+       "A SEFAZ da UF SP nao oferece a consulta cadastro (CadConsultaCadastro) em homologacao"},
+      {"PR",
+       "A SEFAZ da UF PR nao oferece a consulta cadastro (CadConsultaCadastro) em homologacao"},
+      {"XX", "UF invalida para a consulta cadastro: \"XX\""},
+  };
+  for (const auto& c : semServico) {
+    rs.Rodar({"/CONSULTARCADASTRO", c.uf, "11222333000181"});
+    linha = rs.Resultado();
+    EXPECT_EQ(InstanciaSefaz::Mensagem(linha), c.mensagem) << linha;
+  }
+  // MS keeps its registry on its homologation host: the query reaches it from an RS program.
+  rs.Rodar({"/CONSULTARCADASTRO", "MS", "11222333000181"});
+  EXPECT_EQ(InstanciaSefaz::Mensagem(rs.Resultado()).substr(0, 4), "259-") << rs.Resultado();
 }
 
 TEST(Consultas, SituacaoDeChaveDesconhecidaECurta) {

@@ -69,6 +69,14 @@ std::string Validade(const std::string& linha) {
   return zv::Trim(zv::Utf8Meio(linha, 222, 19));
 }
 
+// The text of the first element `tag`.
+std::string Entre(const std::string& texto, const std::string& tag) {
+  const std::size_t de = texto.find("<" + tag + ">");
+  const std::size_t ate = texto.find("</" + tag + ">", de);
+  if (de == std::string::npos || ate == std::string::npos) return "";
+  return texto.substr(de + tag.size() + 2, ate - de - tag.size() - 2);
+}
+
 bool DataIso(const std::string& texto) {
   return std::regex_match(texto, std::regex("20[0-9]{2}-[01][0-9]-[0-3][0-9]"));
 }
@@ -506,4 +514,45 @@ TEST(Impressao, AbrirMinusculoAbreSoACartaQueEhEnviada) {
   ASSERT_EQ(msg.anexos.size(), 2u);
   EXPECT_EQ(msg.anexos[0].substr(0, 52), chave + "_CC1.pdf");
   EXPECT_EQ(msg.conteudos[1], LerTexto(retorno));
+}
+
+// A stored CT-e keeps its protocol on any machine: a production processed CT-e reprinted where
+// the INI says homologation prints as authorised, while a protocol of another environment than
+// its document's is refused.
+TEST(GerarDACTE, ProtocoloConferidoPeloAmbienteDoDocumento) {
+  PastaTemporaria dados;
+  SimuladorSefaz sefaz(dados.Caminho());
+  InstanciaSefaz inst(sefaz);
+  const std::string producao =
+      LerTexto(RealWorld("01_cteProc_v300_prod_SP_icms00_toma3-rem_1nfe.xml"));
+  const std::string chave = Entre(producao, "chCTe");
+  const std::string protocolo = Entre(producao, "nProt");
+  ASSERT_EQ(chave.size(), 44u);
+  ASSERT_FALSE(protocolo.empty());
+  // The same file with its protocol turned to homologation: no longer the document's own.
+  std::string trocado = producao;
+  const std::size_t prot = trocado.find("<protCTe");
+  const std::size_t amb = trocado.find("<tpAmb>1</tpAmb>", prot);
+  ASSERT_NE(amb, std::string::npos);
+  trocado.replace(amb, 16, "<tpAmb>2</tpAmb>");
+  const struct {
+    std::string nome, conteudo;
+    bool autorizado;
+  } casos[] = {{"producao", producao, true}, {"ambiente trocado", trocado, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    zvtest::GravarTexto(inst.Arquivo("reimpressao.xml"), c.conteudo);
+    fs::remove(inst.Arquivo("pdf/" + chave + ".pdf"));
+    inst.Rodar({"/GERARDACTE", inst.Arquivo("reimpressao.xml")});
+    const std::string resultado = LerTexto(inst.Arquivo("saida.txt"));
+    const std::string linha = InstanciaSefaz::Linha(resultado);
+    EXPECT_EQ(Operacao(linha), "GERARDACTE");
+    EXPECT_EQ(InstanciaSefaz::Mensagem(linha), "OK-DACTe gerada com sucesso") << linha;
+    const std::string semValor =
+        "\r\nCT-e sem protocolo de autorização de uso: DACTE sem valor fiscal\r\n";
+    EXPECT_EQ(resultado.substr(linha.size()), c.autorizado ? "\r\n" : semValor);
+    const std::string texto = TextoDoPdf(inst.Arquivo("pdf/" + chave + ".pdf"));
+    EXPECT_EQ(texto.find(protocolo) != std::string::npos, c.autorizado) << texto;
+    EXPECT_EQ(texto.find("SEM AUTORIZAÇÃO DE USO") == std::string::npos, c.autorizado) << texto;
+  }
 }

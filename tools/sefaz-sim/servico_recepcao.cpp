@@ -9,6 +9,7 @@
 #include "document/chave_acesso.h"
 #include "documento_xml.h"
 #include "platform/texto.h"
+#include "regras_complemento.h"
 #include "regras_partes.h"
 #include "regras_reforma.h"
 #include "rejeicao.h"
@@ -141,6 +142,7 @@ std::string Autorizador::Recepcao(const Requisicao& r, xmlNodePtr dados) {
     }
     std::tm hoje{};
     localtime_r(&agora, &hoje);
+    ConferirComplemento(infCte, base_, 1900 + hoje.tm_year);
     Protocolo p;
     p.tpAmb = "2";
     p.chCTe = chave;
