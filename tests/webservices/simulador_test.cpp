@@ -260,11 +260,15 @@ TEST_F(Simulador, CadastroDoContribuinte) {
   EXPECT_FALSE(ws.ConsultaCadastro->xMotivo.empty());
   EXPECT_GE(ws.ConsultaCadastro->RetConsCad->InfCad.size(), 1u);
 
-  // No registry query in SP: the transport fails.
+  // The registry of the queried state is asked, whatever state is configured: from SP (no
+  // registry service of its own) RS's registry still answers; SP's is named as missing.
   comp.conf.uf = 35;
+  EXPECT_FALSE(ws.ConsultaCadastro->Processar());
+  EXPECT_NE(ws.ConsultaCadastro->cStat, 0) << ws.ConsultaCadastro->RetWS();
+  ws.ConsultaCadastro->UF = "SP";
   EXPECT_EQ(zvtest::MensagemDoErro([&] { ws.ConsultaCadastro->Processar(); }),
-            "Nenhum endereço de WebService definido para este serviço na UF, no ambiente e na "
-            "forma de emissão configurados");
+            "A SEFAZ da UF SP nao oferece a consulta cadastro (CadConsultaCadastro) em "
+            "homologacao");
 }
 
 }  // namespace
