@@ -5,6 +5,7 @@
 
 #include "document/auxiliar.h"
 #include "document/chave_acesso.h"
+#include "document/conferencia_reforma.h"
 #include "document/cte.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
@@ -91,6 +92,7 @@ void ConferirAntesDeAssinar(const TCTe& cte) {
     for (const std::string& chave : cte.infCteComp.outrasChaves)
       ConferirChaveDoCampo("infCteComp.ADICIONAL.chCTe", chave);
   }
+  ConferirReformaAntesDeAssinar(cte);
 }
 
 }  // namespace zv

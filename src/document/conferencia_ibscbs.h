@@ -6,7 +6,9 @@
 //     = that gross value x pDif / 100; the same rule for the regular, government-purchase and
 //     free-zone figures, which carry no deductions;
 //   - vIBS = vIBSUF + vIBSMun;
-//   - vTotDFe, when present, = vTPrest + vIBS + vCBS (schema annotation of vTotDFe).
+//   - vTotDFe is required whenever imp/IBSCBS is there (rule 360) and its value goes by the year
+//     of dhEmi (rule 365): vTPrest for a CT-e issued up to 2026, the test year, even when IBS and
+//     CBS are informed; vTPrest + vIBS + vCBS from 2027 on.
 // A value may differ from the computed one by at most 0.01; sums must match exactly.
 #include <string>
 #include <vector>
@@ -21,7 +23,8 @@ struct TgIBSCBS;
 enum class TRegraIBSCBS {
   ValorPorAliquota,  // a value against base x rate
   SomaIBS,           // vIBS against vIBSUF + vIBSMun
-  TotalDocumento,    // vTotDFe against vTPrest + vIBS + vCBS
+  TotalObrigatorio,  // vTotDFe missing while IBSCBS is there
+  TotalDocumento,    // vTotDFe against the total of its year
 };
 
 struct TDivergenciaIBSCBS {
@@ -29,6 +32,7 @@ struct TDivergenciaIBSCBS {
   std::string campo;  // path of the field, "imp.IBSCBS.gIBSCBS.gIBSUF.vIBSUF"
   Moeda informado, calculado;
   std::string calculo;  // how the expected value is made, "vBC x pIBSUF / 100"
+  int codigo = 0;       // the authorities' rejection code of the rule (318, 365, ...)
 };
 
 // base x rate / 100, rounded half away from zero to two places.
@@ -37,8 +41,14 @@ Moeda ValorPorAliquota(Moeda base, Moeda aliquota);
 // Every mismatch, in layout order; empty when the document has no IBSCBS group or all agree.
 std::vector<TDivergenciaIBSCBS> ConferirIBSCBS(const TCTe& cte);
 
-// vTPrest + vIBS + vCBS of the document (vTPrest alone without gIBSCBS).
+// The year of the document's dhEmi (0 without a date).
+int AnoDeEmissao(const TCTe& cte);
+
+// What vTotDFe must be for the document's year of issue: vTPrest up to 2026; from 2027
+// vTPrest + vIBS + vCBS (vTPrest alone without gIBSCBS).
 Moeda TotalDocumento(const TCTe& cte);
+// How that total is made, "vTPrest (CT-e emitido em 2026)".
+std::string CalculoDoTotal(const TCTe& cte);
 
 // "imp.IBSCBS.gIBSCBS.gIBSUF.vIBSUF informado 1,00 difere do calculado 1,23 (vBC x pIBSUF / 100)"
 std::string TextoDivergencia(const TDivergenciaIBSCBS& d);

@@ -275,11 +275,9 @@ std::span<const TSecaoTXT> SecoesReforma() {
 }
 
 void ConcluirReforma(TCTe& cte) {
-  if (!cte.Imp.IBSCBS) return;
-  // A total left blank is the sum the authorities expect; one given is checked against it.
-  if (cte.Imp.vTotDFe.Zero() && cte.Imp.IBSCBS->gIBSCBS) cte.Imp.vTotDFe = TotalDocumento(cte);
-  const auto divergencias = ConferirIBSCBS(cte);
-  if (!divergencias.empty()) TCamposTXT::Rejeitar(TextoDivergencia(divergencias.front()));
+  // A total left blank is the one the authorities expect for the year of issue; one given is
+  // checked with every other reform rule before signing, whatever the input.
+  if (cte.Imp.IBSCBS && cte.Imp.vTotDFe.Zero()) cte.Imp.vTotDFe = TotalDocumento(cte);
 }
 
 }  // namespace zv

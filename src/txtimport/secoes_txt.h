@@ -33,9 +33,8 @@ std::span<const TSecaoTXT> SecoesValores();
 std::span<const TSecaoTXT> SecoesRodoviario();
 std::span<const TSecaoTXT> SecoesReforma();
 
-// After the last line of a document: fills a blank vTotDFe of a document with IBS/CBS figures and
-// checks those figures against each other; a mismatch ends the import naming the field and both
-// values.
+// After the last line of a document with the IBS/CBS group: fills a blank vTotDFe with the total
+// of its year of issue.
 void ConcluirReforma(TCTe& cte);
 std::span<const TSecaoTXT> SecoesComplementos();
 

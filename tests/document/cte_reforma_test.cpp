@@ -68,7 +68,7 @@ TEST(CTeReforma, TodosOsGruposValidosLidosEReescritosIguais) {
   EXPECT_EQ(g.gTribRegular->cClassTribReg, "000001");
   EXPECT_EQ(g.gTribCompraGov->vTribCBS, Valor(13.5));
   EXPECT_EQ(t.gEstornoCred->vCBSEstCred, Valor(2));
-  EXPECT_EQ(lido->Imp.vTotDFe, Valor(1515.25));
+  EXPECT_EQ(lido->Imp.vTotDFe, Valor(1500));
   ASSERT_TRUE(lido->Ide.gCompraGov);
   EXPECT_EQ(lido->Ide.gCompraGov->pRedutor, Valor(10.5));
   EXPECT_EQ(lido->Ide.gCompraGov->refDFeAnt.size(), 2u);
@@ -91,7 +91,7 @@ TEST(CTeReforma, OrdemDoLeiauteDentroDeImpEDeIde) {
   EXPECT_LT(pos("<gPagAntecipado>"), pos("</ide>"));
   EXPECT_LT(pos("<CRT>"), pos("<ISUFEmit>"));
   EXPECT_LT(pos("</ICMSUFFim>"), pos("<IBSCBS>"));
-  EXPECT_LT(pos("</IBSCBS>"), pos("<vTotDFe>1515.25</vTotDFe>"));
+  EXPECT_LT(pos("</IBSCBS>"), pos("<vTotDFe>1500.00</vTotDFe>"));
   EXPECT_LT(pos("</imp>"), pos("<pgtoVinc>"));
   EXPECT_LT(pos("</pgtoVinc>"), pos("<infCTeNorm>"));
   EXPECT_NE(pos("<pIBSUF>0.10</pIBSUF>"), std::string::npos);

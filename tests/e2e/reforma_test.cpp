@@ -6,8 +6,11 @@
 
 #include <filesystem>
 
+#include "document/cte_escritor.h"
 #include "e2e/instancia_sefaz.h"
+#include "platform/data_hora.h"
 #include "platform/texto.h"
+#include "support/casos_reforma.h"
 
 using zvtest::InstanciaSefaz;
 using zvtest::LerTexto;
@@ -64,10 +67,10 @@ TEST(Reforma, AmostrasDoRegimeNormalEDoSimplesAutorizadas) {
                       "<vBC>1850.00</vBC><gIBSUF><pIBSUF>0.10</pIBSUF><vIBSUF>1.85</vIBSUF>"),
             std::string::npos)
       << proc;
-  EXPECT_NE(proc.find("</IBSCBS><vTotDFe>1868.50</vTotDFe></imp>"), std::string::npos);
+  EXPECT_NE(proc.find("</IBSCBS><vTotDFe>1850.00</vTotDFe></imp>"), std::string::npos);
   const std::string dacte = TextoDoPdf(inst.Arquivo("pdf/" + chave + ".pdf"));
   for (const char* esperado :
-       {"VALOR TOTAL DO DOCUMENTO", "000 / 000001", "1.868,50", "16,65", "1,85", "0,90"})
+       {"VALOR TOTAL DO DOCUMENTO", "000 / 000001", "1.850,00", "16,65", "1,85", "0,90"})
     EXPECT_NE(dacte.find(esperado), std::string::npos) << esperado << "\n" << dacte;
 
   inst.Rodar({"/EMITIRCT", Amostra("cte_simples_nacional.txt")});
@@ -79,15 +82,14 @@ TEST(Reforma, AmostrasDoRegimeNormalEDoSimplesAutorizadas) {
   EXPECT_EQ(procSimples.find("IBSCBS"), std::string::npos);
 }
 
-TEST(Reforma, RegimeNormalSemOGrupoRecusadoPeloAutorizador) {
+TEST(Reforma, RegimeNormalSemOGrupoRecusadoAntesDeAssinar) {
   PastaTemporaria dados, pasta;
   SimuladorSefaz sefaz(dados.Caminho());
   InstanciaSefaz inst(sefaz);
   inst.Rodar({"/EMITIRCT", SemLinhasIBSCBS(pasta)});
   const std::string linha = inst.Resultado();
-  EXPECT_NE(
-      linha.find("Rejeição: Grupo IBSCBS não informado para emitente do Regime Normal (CRT=3)"),
-      std::string::npos)
+  // The authority would answer 310: the rule is applied before anything is signed.
+  EXPECT_NE(linha.find("ERRO: Regra 310: imp.IBSCBS: grupo obrigatório"), std::string::npos)
       << linha;
   EXPECT_TRUE(InstanciaSefaz::Protocolo(linha).empty()) << linha;
 }
@@ -107,4 +109,107 @@ TEST(Reforma, ValorIncoerenteParaAntesDeAssinar) {
   // Nothing signed, nothing stored.
   if (fs::exists(inst.Arquivo("xml")))
     for (const auto& e : fs::directory_iterator(inst.Arquivo("xml"))) ADD_FAILURE() << e.path();
+}
+
+// --- Every reform rule through "/EMITIRCT", from TXT and from XML ------------------------------
+
+namespace {
+
+// The regime-normal sample with its IBS/CBS lines replaced by `linhas`.
+std::string TxtDoCaso(const PastaTemporaria& pasta, const std::string& linhas) {
+  std::string saida;
+  const std::string texto = LerTexto(zvtest::TxtExemplo());
+  for (std::size_t inicio = 0, fim; inicio < texto.size(); inicio = fim + 1) {
+    fim = texto.find('\n', inicio);
+    if (fim == std::string::npos) fim = texto.size();
+    const std::string linha = texto.substr(inicio, fim - inicio);
+    if (zv::ComecaCom(linha, "IMP.IBSCBS.GIBSCBS|")) continue;
+    if (zv::ComecaCom(linha, "IMP.IBSCBS|")) {
+      saida += linhas;
+      continue;
+    }
+    saida += linha + "\n";
+  }
+  const std::string arquivo = pasta.Arquivo("cte.txt");
+  zvtest::GravarTexto(arquivo, saida);
+  return arquivo;
+}
+
+// The model's CT-e of the case, unsigned, as an XML file another system would hand over.
+std::string XmlDoCaso(const PastaTemporaria& pasta, const zvtest::CasoReforma& caso) {
+  auto cte = zvtest::CriarCTeRodoviario();
+  zvtest::AdicionarIBSCBSSimples(*cte);
+  cte->Ide.nCT = 4321;
+  cte->Ide.dhEmi = zv::CodificarData(2026, 12, 10) + zv::CodificarHora(9, 0, 0);
+  caso.ajustar(*cte);
+  zv::TCTeW escritor(*cte);
+  escritor.GerarXml();
+  const std::string arquivo = pasta.Arquivo("cte.xml");
+  zvtest::GravarTexto(arquivo, escritor.Gerador.ArquivoFormatoXML);
+  return arquivo;
+}
+
+}  // namespace
+
+TEST(Reforma, CadaRegraPeloEmitirCTDeTxtEDeXml) {
+  for (const zvtest::CasoReforma& caso : zvtest::CasosReforma()) {
+    for (const bool xml : {false, true}) {
+      if (!xml && !caso.txt) continue;
+      PastaTemporaria dados, pasta;
+      SimuladorSefaz sefaz(dados.Caminho());
+      InstanciaSefaz inst(sefaz);
+      inst.Rodar({"/EMITIRCT", xml ? XmlDoCaso(pasta, caso) : TxtDoCaso(pasta, caso.txt)});
+      const std::string linha = inst.Resultado();
+      const std::string onde = std::string(caso.nome) + (xml ? " (XML)" : " (TXT)") + "\n" + linha;
+      if (caso.codigo == 100) {
+        EXPECT_EQ(InstanciaSefaz::Mensagem(linha), "100-Autorizado o uso do CT-e") << onde;
+        continue;
+      }
+      EXPECT_TRUE(InstanciaSefaz::Protocolo(linha).empty()) << onde;
+      EXPECT_NE(linha.find("ERRO: "), std::string::npos) << onde;
+      // Refused before signing: the rule is named, and the authority never saw the document.
+      if (caso.codigo != 999)
+        EXPECT_NE(linha.find("ERRO: Regra " + std::to_string(caso.codigo) + ": "),
+                  std::string::npos)
+            << onde;
+      if (fs::exists(inst.Arquivo("xml")))
+        for (const auto& e : fs::directory_iterator(inst.Arquivo("xml")))
+          ADD_FAILURE() << onde << "\n" << e.path();
+    }
+  }
+}
+
+// A newer classification table dropped beside the program is read by the next command, and the
+// refusal names its version.
+TEST(Reforma, TabelaNovaAoLadoDoProgramaUsadaSemRecompilar) {
+  PastaTemporaria dados;
+  SimuladorSefaz sefaz(dados.Caminho());
+  InstanciaSefaz inst(sefaz);
+  const std::string arquivo = inst.Arquivo("Tabelas/cclasstrib.csv");
+  std::string texto = LerTexto(arquivo);
+  const std::string cabecalho = texto.substr(0, texto.find('\n'));
+  // A later edition that withdraws 000001 from the CT-e.
+  std::string linha;
+  for (std::size_t inicio = 0, fim = 0; fim != std::string::npos; inicio = fim + 1) {
+    fim = cabecalho.find(',', inicio);
+    const std::string coluna =
+        cabecalho.substr(inicio, fim == std::string::npos ? fim : fim - inicio);
+    const std::string valor = coluna == "CST-IBS/CBS"  ? "000"
+                              : coluna == "cClassTrib" ? "000001"
+                              : coluna == "pRedIBS" || coluna == "pRedCBS" || coluna == "indCTe"
+                                  ? "0"
+                              : coluna == "DataAtualização" ? "2027-01-15"
+                                                            : "";
+    linha += (linha.empty() && inicio == 0 ? "" : ",") + valor;
+  }
+  zvtest::GravarTexto(arquivo, texto + (texto.back() == '\n' ? "" : "\n") + linha + "\n");
+  inst.Rodar({"/EMITIRCT", Amostra("cte_rodoviario.txt")});
+  const std::string resultado = inst.Resultado();
+  EXPECT_NE(resultado.find("ERRO: Regra 312: imp.IBSCBS.cClassTrib 000001 não pode ser usado em "
+                           "CT-e (indCTe 0 na tabela de clas"),
+            std::string::npos)
+      << resultado;
+  // The whole message, with the version read, is in the log (wrapped at its column).
+  EXPECT_NE(inst.Log().find("de 2027-01-15 (173 cClassTrib)"), std::string::npos) << inst.Log();
+  EXPECT_TRUE(InstanciaSefaz::Protocolo(resultado).empty()) << resultado;
 }

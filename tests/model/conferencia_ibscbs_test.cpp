@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/data_hora.h"
 #include "support/cte_exemplo.h"
 #include "support/cte_reforma_exemplo.h"
 
@@ -79,7 +80,10 @@ const Quebra kQuebras[] = {
      "x pAliqIBSUF / 100)"},
     {"total_do_documento", [](TCTe& c) { c.vPrest.vTPrest = Valor(1600); },
      TRegraIBSCBS::TotalDocumento,
-     "imp.vTotDFe informado 1515,25 difere do calculado 1615,25 (vTPrest + vIBS + vCBS)"},
+     "imp.vTotDFe informado 1500,00 difere do calculado 1600,00 (vTPrest: CT-e emitido em 2024)"},
+    {"total_ausente", [](TCTe& c) { c.Imp.vTotDFe = Moeda(); }, TRegraIBSCBS::TotalObrigatorio,
+     "imp.vTotDFe obrigatório com o grupo imp.IBSCBS; calculado 1500,00 (vTPrest: CT-e emitido em "
+     "2024)"},
 };
 
 void PrintTo(const Quebra& q, std::ostream* os) {
@@ -107,10 +111,8 @@ TEST(ConferenciaIBSCBS, UmCentavoDeDiferencaNoValorEAceito) {
   zvtest::AdicionarIBSCBSSimples(*cte);
   TgIBSCBS& g = *cte->Imp.IBSCBS->gIBSCBS;
   g.gCBS.vCBS = Valor(13.51);
-  cte->Imp.vTotDFe += Valor(0.01);
   EXPECT_TRUE(ConferirIBSCBS(*cte).empty());
   g.gCBS.vCBS = Valor(13.52);
-  cte->Imp.vTotDFe += Valor(0.01);
   ASSERT_EQ(ConferirIBSCBS(*cte).size(), 1u);
 }
 
@@ -122,6 +124,29 @@ TEST(ConferenciaIBSCBS, TotalSemGrupoDeValoresEOProprioServico) {
   EXPECT_TRUE(ConferirIBSCBS(*cte).empty());
   cte->Imp.vTotDFe = Valor(1515.75);
   ASSERT_EQ(ConferirIBSCBS(*cte).size(), 1u);
+  cte->Imp.vTotDFe = Moeda();
+  ASSERT_EQ(ConferirIBSCBS(*cte).size(), 1u);
+  EXPECT_EQ(ConferirIBSCBS(*cte)[0].codigo, 360);
+}
+
+// The test year keeps IBS and CBS out of the total, even when informed; from 2027 they are added.
+TEST(ConferenciaIBSCBS, TotalPeloAnoDeEmissao) {
+  struct Caso {
+    int ano;
+    double total;
+  };
+  for (const Caso& c : {Caso{2025, 1500}, Caso{2026, 1500}, Caso{2027, 1515}, Caso{2030, 1515}}) {
+    auto cte = zvtest::CriarCTeRodoviario();
+    zvtest::AdicionarIBSCBSSimples(*cte);
+    cte->Ide.dhEmi = CodificarData(c.ano, 1, 1) + CodificarHora(0, 0, 1);
+    EXPECT_EQ(TotalDocumento(*cte), Valor(c.total)) << c.ano;
+    cte->Imp.vTotDFe = Valor(c.total);
+    EXPECT_TRUE(ConferirIBSCBS(*cte).empty()) << c.ano;
+    cte->Imp.vTotDFe = Valor(c.ano >= 2027 ? 1500 : 1515);
+    const auto lista = ConferirIBSCBS(*cte);
+    ASSERT_EQ(lista.size(), 1u) << c.ano;
+    EXPECT_EQ(lista[0].codigo, 365);
+  }
 }
 
 }  // namespace

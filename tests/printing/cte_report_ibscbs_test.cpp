@@ -67,8 +67,8 @@ TEST_F(DacteIBSCBS, PdfMostraOsValoresNaAreaDoImposto) {
   for (const char* esperado :
        {"CST / CLASS. IBS/CBS", "BASE CÁLC. IBS/CBS", "ALÍQ. IBS UF (%)", "VALOR IBS UF",
         "ALÍQ. IBS MUN (%)", "VALOR IBS MUN", "ALÍQ. CBS (%)", "VALOR CBS",
-        "VALOR TOTAL DO DOCUMENTO", "000 / 000001", "0,10", "1,50", "0,05", "0,75", "0,90", "13,50",
-        "1.515,75"})
+        "VALOR TOTAL DO DOCUMENTO", "000 / 000001", "0,10", "1,50", "0,00", "0,90", "13,50",
+        "VALOR TOTAL DO DOCUMENTO 1.500,00"})
     EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
   // The line sits between the ICMS figures and the documents table.
   EXPECT_LT(texto.find("INFORMAÇÕES RELATIVAS AO IMPOSTO"), texto.find("VALOR IBS UF"));

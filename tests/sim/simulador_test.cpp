@@ -13,11 +13,15 @@
 #include "document/auxiliar.h"
 #include "document/chave_acesso.h"
 #include "document/cte_escritor.h"
+#include "documento_xml.h"
 #include "platform/base64.h"
 #include "platform/texto.h"
+#include "regras_reforma.h"
+#include "rejeicao.h"
 #include "security/assinatura.h"
 #include "security/certificado.h"
 #include "security/validacao_schema.h"
+#include "support/casos_reforma.h"
 #include "support/cte_exemplo.h"
 #include "support/cte_reforma_exemplo.h"
 #include "support/pki.h"
@@ -130,8 +134,9 @@ CTeDeTeste MontarCTe(int nCT, const std::string& tpAmb = "2",
                                "<xNome>" + nomeRemetente + "</xNome>");
   // A regime-normal issuer sends the IBS/CBS group (here without figures, as for an immune
   // service), which the authority requires from documents issued since late 2025.
-  xml = zv::SubstituirPrimeiro(
-      xml, "</imp>", "<IBSCBS><CST>410</CST><cClassTrib>410001</cClassTrib></IBSCBS></imp>");
+  xml = zv::SubstituirPrimeiro(xml, "</imp>",
+                               "<IBSCBS><CST>410</CST><cClassTrib>410001</cClassTrib></IBSCBS>"
+                               "<vTotDFe>150.00</vTotDFe></imp>");
   for (const auto& [de, para] : trocas) {
     EXPECT_NE(xml.find(de), std::string::npos) << de;
     xml = zv::SubstituirPrimeiro(xml, de, para);
@@ -429,7 +434,7 @@ TEST(Simulador, RegrasDaReformaTributaria) {
     const char* cStat;
     const char* motivo;  // start of xMotivo
   } casos[] = {
-      {"regime normal sem o grupo", depois, [](zv::TCTe&) {}, "880",
+      {"regime normal sem o grupo", depois, [](zv::TCTe&) {}, "310",
        "Rejeição: Grupo IBSCBS não informado para emitente do Regime Normal (CRT=3)"},
       {"regime normal com o grupo", depois, zvtest::AdicionarIBSCBSSimples, "100",
        "Autorizado o uso do CT-e"},
@@ -439,43 +444,13 @@ TEST(Simulador, RegrasDaReformaTributaria) {
       {"simples excesso de sublimite sem o grupo", depois, [](zv::TCTe& c) { c.Emit.CRT = 2; },
        "100", "Autorizado"},
       {"MEI sem o grupo", depois, [](zv::TCTe& c) { c.Emit.CRT = 4; }, "100", "Autorizado"},
-      {"valor dentro de um centavo", depois,
-       [](zv::TCTe& c) {
-         zvtest::AdicionarIBSCBSSimples(c);
-         c.Imp.IBSCBS->gIBSCBS->gCBS.vCBS = Valor(13.51);
-         c.Imp.vTotDFe += Valor(0.01);
-       },
-       "100", "Autorizado"},
-      {"valor fora da base x aliquota", depois,
-       [](zv::TCTe& c) {
-         zvtest::AdicionarIBSCBSSimples(c);
-         c.Imp.IBSCBS->gIBSCBS->gCBS.vCBS = Valor(13.52);
-         c.Imp.vTotDFe += Valor(0.02);
-       },
-       "881",
-       "Rejeição: Valor do IBS/CBS difere do produto da base de cálculo pela alíquota "
-       "[imp.IBSCBS.gIBSCBS.gCBS.vCBS informado 13,52 difere do calculado 13,50 (vBC x pCBS / "
-       "100)]"},
-      {"soma do IBS", depois,
-       [](zv::TCTe& c) {
-         zvtest::AdicionarIBSCBSSimples(c);
-         c.Imp.IBSCBS->gIBSCBS->vIBS = Valor(2.3);
-         c.Imp.vTotDFe += Valor(0.05);
-       },
-       "882", "Rejeição: Valor do IBS (vIBS) difere da soma de vIBSUF e vIBSMun"},
-      {"total do documento", depois,
-       [](zv::TCTe& c) {
-         zvtest::AdicionarIBSCBSSimples(c);
-         c.Imp.vTotDFe = c.vPrest.vTPrest;
-       },
-       "883", "Rejeição: Valor total do documento (vTotDFe) difere de vTPrest + vIBS + vCBS"},
-      {"simples nacional com valores errados", depois,
+      {"simples nacional com o total errado", depois,
        [](zv::TCTe& c) {
          c.Emit.CRT = 1;
          zvtest::AdicionarIBSCBSSimples(c);
-         c.Imp.vTotDFe = c.vPrest.vTPrest;
+         c.Imp.vTotDFe = Valor(1515);
        },
-       "883", "Rejeição: Valor total do documento"},
+       "365", "Rejeição: Total do DFe inválido"},
   };
   int nCT = 700;
   for (const Caso& c : casos) {
@@ -484,6 +459,53 @@ TEST(Simulador, RegrasDaReformaTributaria) {
     EXPECT_EQ(Campo(r.corpo, "cStat"), c.cStat) << c.regra << "\n" << r.corpo;
     EXPECT_EQ(Campo(r.corpo, "xMotivo").rfind(c.motivo, 0), 0u) << c.regra << "\n" << r.corpo;
     EsperarValida(r.corpo, "retCTe");
+  }
+  // Every rule of the shared table, its wrong case answered with the authorities' code.
+  for (const zvtest::CasoReforma& caso : zvtest::CasosReforma()) {
+    ++nCT;
+    auto modelo = zvtest::CriarCTeRodoviario();
+    modelo->Ide.nCT = nCT;
+    modelo->Ide.dhEmi = depois;
+    zvtest::AdicionarIBSCBSSimples(*modelo);
+    caso.ajustar(*modelo);
+    zv::TCTeW w(*modelo);
+    w.GerarXml();
+    std::string erro, assinado;
+    zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe, w.Gerador.ArquivoFormatoXML,
+                         *Certificado("empresa"), erro, assinado);
+    const RespostaHttp r =
+        Postar(sim.Porta(), kRecepcao, PedidoRecepcao({modelo->infCTe.ID.substr(3), assinado}));
+    EXPECT_EQ(Campo(r.corpo, "cStat"), std::to_string(caso.codigo)) << caso.nome << "\n" << r.corpo;
+    EsperarValida(r.corpo, "retCTe");
+  }
+}
+
+// The total of a CT-e issued in 2027 adds IBS and CBS (the simulator's clock refuses a later
+// date before its reform rules, so the rules are asked directly).
+TEST(Simulador, TotalDe2027SomaIBSECBS) {
+  using zvtest::Valor;
+  for (const bool soma : {true, false}) {
+    auto cte = zvtest::CriarCTeRodoviario();
+    cte->Ide.dhEmi = zv::CodificarData(2027, 2, 1) + zv::CodificarHora(9, 0, 0);
+    zvtest::AdicionarIBSCBSSimples(*cte);
+    cte->Imp.vTotDFe = Valor(soma ? 1515 : 1500);
+    zv::TCTeW w(*cte);
+    w.GerarXml();
+    const zv::DocumentoXml doc = zv::LerXml(w.Gerador.ArquivoFormatoXML);
+    xmlNodePtr infCte = zv::sim::Filho(zv::sim::Raiz(doc), "infCte");
+    if (soma) {
+      EXPECT_NO_THROW(zv::sim::ConferirReforma(infCte));
+    } else {
+      try {
+        zv::sim::ConferirReforma(infCte);
+        ADD_FAILURE() << "vTotDFe = vTPrest aceito em 2027";
+      } catch (const zv::sim::Rejeicao& r) {
+        EXPECT_EQ(r.cStat, 365);
+        EXPECT_EQ(r.xMotivo,
+                  "Rejeição: Total do DFe inválido [vTotDFe 1500.0000, esperado "
+                  "1515.0000]");
+      }
+    }
   }
 }
 

@@ -14,8 +14,9 @@
 
 namespace zvtest {
 
-// CST 000, classification 000001, base = vTPrest (1500.00), IBS UF 0.10 %, IBS municipal 0.05 %,
-// CBS 0.90 %: vIBS 2.25, vCBS 13.50, vTotDFe 1515.75.
+// CST 000, classification 000001, base = vTPrest (1500.00), the rates in force in 2026 (IBS UF
+// 0.10 %, IBS municipal 0.00 %, CBS 0.90 %): vIBS 1.50, vCBS 13.50; vTotDFe 1500.00, the price
+// of the service, as the authorities want it for a CT-e issued up to 2026.
 inline void AdicionarIBSCBSSimples(zv::TCTe& cte) {
   zv::TIBSCBS& t = zv::Criar(cte.Imp.IBSCBS);
   t.CST = "000";
@@ -24,18 +25,19 @@ inline void AdicionarIBSCBSSimples(zv::TCTe& cte) {
   g.vBC = cte.vPrest.vTPrest;
   g.gIBSUF.pIBSUF = Valor(0.1);
   g.gIBSUF.vIBSUF = Valor(1.5);
-  g.gIBSMun.pIBSMun = Valor(0.05);
-  g.gIBSMun.vIBSMun = Valor(0.75);
-  g.vIBS = Valor(2.25);
+  g.gIBSMun.pIBSMun = Valor(0);
+  g.gIBSMun.vIBSMun = Valor(0);
+  g.vIBS = Valor(1.5);
   g.gCBS.pCBS = Valor(0.9);
   g.gCBS.vCBS = Valor(13.5);
-  cte.Imp.vTotDFe = cte.vPrest.vTPrest + g.vIBS + g.gCBS.vCBS;
+  cte.Imp.vTotDFe = cte.vPrest.vTPrest;
 }
 
 inline void AdicionarReforma(zv::TCTe& cte) {
   using zv::Criar;
   AdicionarIBSCBSSimples(cte);
   zv::TIBSCBS& t = *cte.Imp.IBSCBS;
+  t.gIBSCBS->gIBSMun.pIBSMun = Valor(0.05);
   t.indDoacao = "1";
   zv::TgIBSCBS& g = *t.gIBSCBS;
   // IBS UF: 1.50 gross, 10 % deferred (0.15), 0.05 given back.
@@ -59,7 +61,6 @@ inline void AdicionarReforma(zv::TCTe& cte) {
   Criar(g.gTribCompraGov) = {Valor(0.1),  Valor(1.5), Valor(0.05),
                              Valor(0.75), Valor(0.9), Valor(13.5)};
   Criar(t.gEstornoCred) = {Valor(1), Valor(2)};
-  cte.Imp.vTotDFe = cte.vPrest.vTPrest + g.vIBS + g.gCBS.vCBS;
 
   zv::TgCompraGov& gov = Criar(cte.Ide.gCompraGov);
   gov.tpEnteGov = 2;

@@ -117,6 +117,9 @@ Instancia::Instancia() {
     if (fs::exists(PastaBin() + "/" + dado))
       fs::create_directory_symlink(PastaBin() + "/" + dado, pasta_.Arquivo(dado), ec);
   }
+  // A copy, so that a test may drop a newer table beside its own program.
+  if (fs::exists(PastaBin() + "/Tabelas"))
+    fs::copy(PastaBin() + "/Tabelas", pasta_.Arquivo("Tabelas"), fs::copy_options::recursive);
 }
 
 void Instancia::GravarIniBasico(const std::string& extra) {

@@ -1,6 +1,7 @@
 // The tax reform sections of the TXT input: every keyword fills its group, each broken field
-// stops the import with its own message, sub-group lines need their group first, and the IBS/CBS
-// figures are checked against each other after the last line (a blank total is filled in).
+// stops the import with its own message, sub-group lines need their group first, and a blank
+// total is filled with the total of the year of issue (the figures themselves are checked before
+// signing, for TXT and XML input alike).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,45 +72,25 @@ TEST(TxtReforma, TodasAsSecoesPreenchemSeusGrupos) {
   EXPECT_EQ(cte.infCTeNorm->infDoc.infDCe[0].chave, kChave);
 }
 
-TEST(TxtReforma, TotalEmBrancoRecebeASomaEGrupoSoComCodigos) {
+TEST(TxtReforma, TotalEmBrancoRecebeOTotalDoAnoEGrupoSoComCodigos) {
+  // Issued in 2026, the test year: the total is the price of the service.
   auto destino = Importar(
       Documento("IMP.IBSCBS|000|000001\nIMP.IBSCBS.GIBSCBS|1500|0.1|1.5|0|0|1.5|0.9|13.5\n"));
-  EXPECT_EQ(destino.Documento().Imp.vTotDFe, zv::Moeda::DeDouble(1515));
+  EXPECT_EQ(destino.Documento().Imp.vTotDFe, zv::Moeda::DeDouble(1500));
   auto soCodigos = Importar(Documento("IMP.IBSCBS|410|410001||\n"));
   ASSERT_TRUE(soCodigos.Documento().Imp.IBSCBS);
   EXPECT_FALSE(soCodigos.Documento().Imp.IBSCBS->gIBSCBS);
-  EXPECT_TRUE(soCodigos.Documento().Imp.vTotDFe.Zero());
+  EXPECT_EQ(soCodigos.Documento().Imp.vTotDFe, zv::Moeda::DeDouble(1500));
 }
 
-TEST(TxtReforma, ConferenciaDepoisDaUltimaLinhaNomeiaCampoEValores) {
-  struct Caso {
-    std::string linhas, mensagem;
-  } casos[] = {
-      {"IMP.IBSCBS|000|000001\nIMP.IBSCBS.GIBSCBS|1500|0.1|1.6|0|0|1.6|0.9|13.5\n",
-       "imp.IBSCBS.gIBSCBS.gIBSUF.vIBSUF informado 1,60 difere do calculado 1,50 (vBC x pIBSUF / "
-       "100)"},
-      {"IMP.IBSCBS|000|000001\nIMP.IBSCBS.GIBSCBS|1500|0.1|1.5|0|0|1.6|0.9|13.5\n",
-       "imp.IBSCBS.gIBSCBS.vIBS informado 1,60 difere do calculado 1,50 (vIBSUF + vIBSMun)"},
-      {"IMP.IBSCBS|000|000001|||\nIMP.IBSCBS.GIBSCBS|1500|0.1|1.5|0|0|1.5|0.9|13.5\n"
-       "IMP.IBSCBS.GCBS.GRED|50|0.45\n",
-       "imp.IBSCBS.gIBSCBS.gCBS.vCBS informado 13,50 difere do calculado 6,75 (vBC x pAliqEfet / "
-       "100)"},
-      // The total follows the service value (a CT-e holds one VPREST line).
-      {"IMP.IBSCBS|000|000001||1415.00\nIMP.IBSCBS.GIBSCBS|1500|0.1|1.5|0|0|1.5|0.9|13.5\n",
-       "imp.vTotDFe informado 1415,00 difere do calculado 1515,00 (vTPrest + vIBS + vCBS)"},
-  };
-  for (const auto& c : casos) EXPECT_EQ(Rejeicao(Documento(c.linhas)), c.mensagem) << c.linhas;
-}
-
-TEST(TxtReforma, CadaDocumentoDoArquivoConferidoComOsSeusValores) {
-  const std::string bom =
-      "IMP.IBSCBS|000|000001\nIMP.IBSCBS.GIBSCBS|1500|0.1|1.5|0|0|1.5|0.9|13.5\n";
+// Figures that disagree are read as given: the check before signing, shared by every input,
+// refuses them.
+TEST(TxtReforma, ValoresLidosComoInformados) {
   const std::string ruim =
-      "IMP.IBSCBS|000|000001\nIMP.IBSCBS.GIBSCBS|1500|0.1|1.5|0|0|1.5|0.9|14\n";
-  EXPECT_EQ(Rejeicao(Documento(bom) + Documento(bom)), "");
-  EXPECT_EQ(Rejeicao(Documento(ruim) + Documento(bom)),
-            "imp.IBSCBS.gIBSCBS.gCBS.vCBS informado 14,00 difere do calculado 13,50 (vBC x pCBS "
-            "/ 100)");
+      "IMP.IBSCBS|000|000001||1415.00\nIMP.IBSCBS.GIBSCBS|1500|0.1|1.6|0|0|1.5|0.9|14\n";
+  EXPECT_EQ(Rejeicao(Documento(ruim) + Documento(ruim)), "");
+  auto destino = Importar(Documento(ruim));
+  EXPECT_EQ(destino.Documento().Imp.vTotDFe, zv::Moeda::DeDouble(1415));
 }
 
 struct LinhaRuim {

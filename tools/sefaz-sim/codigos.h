@@ -85,11 +85,10 @@ enum CodigoStatus : int {
   csMunicipioEmitenteDiverge = 712,
   csChaveNFeInvalida = 843,
   csChaveComplementadoInvalida = 849,
-  // The simulator's own codes for the tax reform rules (documented in the README).
-  csIBSCBSObrigatorio = 880,
-  csValorIBSCBSDifereAliquota = 881,
-  csSomaIBSDifere = 882,
-  csTotalDFeDifere = 883,
+  // The tax reform rules (NT 2025.001); the rules use the numbers themselves.
+  csIBSCBSObrigatorio = 310,
+  csTotalDFeObrigatorio = 360,
+  csTotalDFeInvalido = 365,
   csErroNaoCatalogado = 999,
 };
 

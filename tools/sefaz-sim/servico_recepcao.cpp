@@ -124,7 +124,7 @@ std::string Autorizador::Recepcao(const Requisicao& r, xmlNodePtr dados) {
     if (PosteriorA(CampoDoIde(ide, "dhEmi"), agora)) Rejeitar(csEmissaoPosterior);
     ConferirNomesDeHomologacao(infCte);
     ConferirPartesEDocumentos(infCte);
-    ConferirReforma(infCte, xml);
+    ConferirReforma(infCte);
     const std::string chave = ChaveDosCampos(ide, emit);
     if (id.size() != 47 || id.substr(0, 3) != "CTe" || id.substr(3) != chave) {
       Rejeitar(csErroCampoId);
