@@ -1,5 +1,6 @@
 #include "app/linha_log.h"
 
+#include <cctype>
 #include <fstream>
 #include <iostream>
 
@@ -113,10 +114,17 @@ bool GravarArquivoSaida(const std::string& caminho, const std::string& texto) {
 }
 
 std::string MontarRetorno(const std::string& codigo, const std::string& motivo) {
-  if (motivo.substr(0, 3) != codigo) return codigo + "-" + motivo;
-  std::string texto = SubstituirPrimeiro(motivo, " : ", ": ");
-  texto = SubstituirTodos(std::move(texto), "  ", " ");
-  return codigo + "-" + Trim(Utf8Meio(texto, 5));
+  // The code has 3 or 4 digits: a reason that starts with it repeats it only when no digit
+  // follows ("1234" does not start a reason of code 123).
+  const bool repete = !codigo.empty() && ComecaCom(motivo, codigo) &&
+                      !(motivo.size() > codigo.size() &&
+                        std::isdigit(static_cast<unsigned char>(motivo[codigo.size()])));
+  if (!repete) return codigo + "-" + motivo;
+  const std::size_t inicio = motivo.find_first_not_of(" :-", codigo.size());
+  std::string texto = inicio == std::string::npos ? std::string() : motivo.substr(inicio);
+  while (texto.find("  ") != std::string::npos)
+    texto = SubstituirTodos(std::move(texto), "  ", " ");
+  return codigo + "-" + Trim(texto);
 }
 
 }  // namespace zv

@@ -140,4 +140,9 @@ TEST(MontarRetorno, Casos) {
   EXPECT_EQ(MontarRetorno("225", "225 : Rejeicao:  Falha no Schema"),
             "225-Rejeicao: Falha no Schema");
   EXPECT_EQ(MontarRetorno("100", "100 - Autorizado"), "100-Autorizado");
+  EXPECT_EQ(MontarRetorno("100", "100-Autorizado"), "100-Autorizado");
+  // Codes of four digits (from NT 2025.001 v1.11a).
+  EXPECT_EQ(MontarRetorno("1234", "1234 - Rejeicao: Teste"), "1234-Rejeicao: Teste");
+  EXPECT_EQ(MontarRetorno("1234", "Rejeicao: Teste"), "1234-Rejeicao: Teste");
+  EXPECT_EQ(MontarRetorno("123", "1234 itens"), "123-1234 itens");
 }

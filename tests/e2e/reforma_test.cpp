@@ -213,3 +213,60 @@ TEST(Reforma, TabelaNovaAoLadoDoProgramaUsadaSemRecompilar) {
   EXPECT_NE(inst.Log().find("de 2027-01-15 (173 cClassTrib)"), std::string::npos) << inst.Log();
   EXPECT_TRUE(InstanciaSefaz::Protocolo(resultado).empty()) << resultado;
 }
+
+// From NT 2025.001 v1.11a an authority's status code may have four digits. A caller reads the
+// result line by columns (counted in characters): the longer code stays inside the message
+// column, and every column keeps its place and width, as with a code of three digits.
+TEST(Reforma, CodigoDeQuatroDigitosMantemAsColunas) {
+  struct Caso {
+    std::vector<std::string> comando;
+    std::string servico, mensagem, operacao;
+  } casos[] = {
+      {{"/EMITIRCT", zvtest::TxtExemplo()}, "recepcao", "ERRO: ", "EMITIRCT"},
+      {{"/CONSULTARCADASTRO", "RS", "11222333000181"}, "cadastro", "", "CONSULTARCADAST"},
+  };
+  const std::pair<std::string, std::string> respostas[] = {
+      {"215", "215-Rejeição: Falha no schema XML"},
+      {"1234", "1234-Rejeição: Erro não catalogado"},
+  };
+  // Separators between the columns, and the columns as callers cut them.
+  const std::size_t brancos[] = {21, 37, 82, 183, 202, 221, 232, 252};
+  const auto colunas = [](const std::string& linha) {
+    const std::vector<std::string> c = zv::Utf8Caracteres(linha);
+    const auto corte = [&](std::size_t inicio, std::size_t largura) {
+      std::string s;
+      for (std::size_t i = inicio; i < inicio + largura && i < c.size(); ++i) s += c[i];
+      return zv::TrimDireita(s);
+    };
+    return std::vector<std::string>{corte(22, 15),  corte(38, 44),  corte(83, 100),
+                                    corte(184, 18), corte(203, 18), corte(222, 10)};
+  };
+  for (const auto& c : casos) {
+    std::vector<std::size_t> larguras;
+    for (const auto& [codigo, retorno] : respostas) {
+      PastaTemporaria dados;
+      SimuladorSefaz sefaz(dados.Caminho(), {c.servico + ":rejeitar=" + codigo});
+      InstanciaSefaz inst(sefaz);
+      inst.Rodar(c.comando);
+      const std::string linha = inst.Resultado();
+      const std::vector<std::string> caracteres = zv::Utf8Caracteres(linha);
+      larguras.push_back(caracteres.size());
+      for (std::size_t b : brancos) {
+        ASSERT_LT(b, caracteres.size()) << linha;
+        EXPECT_EQ(caracteres[b], " ") << codigo << " column separator " << b << "\n" << linha;
+      }
+      const auto col = colunas(linha);
+      EXPECT_EQ(col[0], c.operacao) << linha;
+      EXPECT_EQ(col[2], c.mensagem + retorno) << linha;
+      EXPECT_TRUE(col[3].empty() && col[4].empty() && col[5].empty()) << linha;
+      if (c.servico == "recepcao") {
+        EXPECT_EQ(col[1].size(), 44u) << linha;
+        const std::string autorizados = inst.Arquivo("autorizados");
+        EXPECT_TRUE(!fs::exists(autorizados) || fs::is_empty(autorizados));
+      }
+      // The log has the same line.
+      EXPECT_EQ(InstanciaSefaz::Linha(inst.Log()).substr(21), linha.substr(21));
+    }
+    EXPECT_EQ(larguras[0], larguras[1]) << c.operacao;
+  }
+}

@@ -36,7 +36,7 @@ PlanoDeFalhas::Falha PlanoDeFalhas::LerItem(const std::string& item) {
     tipo = resto.substr(0, igual);
     valor = resto.substr(igual + 1);
   }
-  if (tipo == "rejeitar" && LerInteiro(valor, 100, 999, f.valor)) {
+  if (tipo == "rejeitar" && LerInteiro(valor, 100, 9999, f.valor)) {
     f.tipo = Tipo::Rejeitar;
   } else if (tipo == "atrasar" && LerInteiro(valor, 0, 600000, f.valor)) {
     f.tipo = Tipo::Atrasar;

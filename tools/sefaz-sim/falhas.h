@@ -4,7 +4,8 @@
 // A switch list is one or more items separated by commas (the option may also be repeated):
 //   [servico:]tipo[=valor][*vezes]
 // servico: status, recepcao, consulta, evento or cadastro (every service when left out);
-// tipo:    rejeitar=CSTAT  answer with that status code and its reason, without processing;
+// tipo:    rejeitar=CSTAT  answer with that status code (3 or 4 digits) and its reason, without
+//                          processing;
 //          atrasar=MS      wait MS milliseconds before answering;
 //          http500         answer HTTP 500 with a SOAP fault;
 //          desconectar     close the connection without answering;
