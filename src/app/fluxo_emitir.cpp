@@ -74,8 +74,11 @@ void ImprimirEEnviar(TExecucao& ex, TResultado& resultado) {
   try {
     TdmCTeReport& relatorio = ex.Relatorio();
     relatorio.Documento = &primeiro.CTe;
-    relatorio.ExecutarDACTe(ex.RavDACTE, geral.PathSalvarPDF, cte.WebServices->Recepcao->Protocolo,
-                            ex.LogoMarca);
+    const TCTeRecepcao& recepcao = *cte.WebServices->Recepcao;
+    relatorio.DataHoraAutorizacao = recepcao.ProtocoloAutorizacao.nProt == recepcao.Protocolo
+                                        ? recepcao.ProtocoloAutorizacao.dhRecbto
+                                        : "";
+    relatorio.ExecutarDACTe(ex.RavDACTE, geral.PathSalvarPDF, recepcao.Protocolo, ex.LogoMarca);
   } catch (const std::exception& e) {
     resultado.Avisar(std::string("DACTE não gerada: ") + e.what());
   }

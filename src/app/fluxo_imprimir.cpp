@@ -124,19 +124,20 @@ void ConsultarSituacao(TExecucao& ex, Conhecimento& documento, const std::string
   }
   const TInfProt situacao = consulta.RetConsSitCTe ? consulta.RetConsSitCTe->infProt : TInfProt{};
   bool confirmada = false;
-  std::string protocolo;
+  TInfProt protocolo;
   if (situacao.presente) {
     const std::string assinado = AssinadoDoDocumento(documento, caminhoXML);
     if (ConferirProtocolo(situacao, EsperadoDoArquivo(documento, assinado)).Aceita()) {
-      protocolo = situacao.nProt;
+      protocolo = situacao;
       confirmada = consulta.cStat == kAutorizado || consulta.cStat == kCancelado;
     }
   } else {
-    protocolo = ProtocoloDoArquivo(caminhoXML, documento).nProt;
-    confirmada = !protocolo.empty();
+    protocolo = ProtocoloDoArquivo(caminhoXML, documento);
+    confirmada = !protocolo.nProt.empty();
   }
   documento.SetConfirmada(confirmada);
-  retorno.Protocolo = protocolo;
+  retorno.Protocolo = protocolo.nProt;
+  ex.Relatorio().DataHoraAutorizacao = protocolo.dhRecbto;
   if (consulta.cStat == kCancelado)
     ex.Relatorio().ProtocoloCancelamento = retorno.ProtocoloCancelamento;
   const TComprovanteEntrega entrega = ComprovanteEntregaDaSituacao(consulta.RetWS());
@@ -210,7 +211,9 @@ void ImprimirDACTeDoXML(TExecucao& ex, const std::string& caminhoXML,
     TCteRetRecepcao& retorno = *cte.WebServices->RetRecepcao;
     if (!protocoloCancelamento.empty()) {
       documento.SetConfirmada(true);
-      retorno.Protocolo = ProtocoloDoArquivo(caminhoXML, documento).nProt;
+      const TInfProt autorizacao = ProtocoloDoArquivo(caminhoXML, documento);
+      retorno.Protocolo = autorizacao.nProt;
+      relatorio.DataHoraAutorizacao = autorizacao.dhRecbto;
       relatorio.ProtocoloCancelamento = protocoloCancelamento;
     } else {
       ConsultarSituacao(ex, documento, caminhoXML);

@@ -89,7 +89,7 @@ void TCTeW::GerarCompl() {
   if (c.fluxo) {
     const TFluxo& f = *c.fluxo;
     g.GravarGrupo("fluxo", "60");
-    g.GravarCampo(tcTexto, "61", "xOrig", 1, 20, 0, f.xOrig,
+    g.GravarCampo(tcTexto, "61", "xOrig", 1, 60, 0, f.xOrig,
                   "Sigla ou código interno da Filial/Porto/Estação/ Aeroporto de Origem");
     // Layout 4.00 holds one passage point per pass group.
     if (f.pass)
@@ -99,7 +99,7 @@ void TCTeW::GerarCompl() {
                       "Sigla ou código interno da Filial/Porto/Estação/Aeroporto de Passagem");
         g.GravarGrupo("/pass");
       }
-    g.GravarCampo(tcTexto, "64", "xDest", 1, 15, 0, f.xDest,
+    g.GravarCampo(tcTexto, "64", "xDest", 1, 60, 0, f.xDest,
                   "Sigla ou código interno da Filial/Porto/Estação/Aeroporto de Destino");
     g.GravarCampo(tcTexto, "65", "xRota", 1, 10, 0, f.xRota, "Código da Rota de Entrega");
     g.GravarGrupo("/fluxo");

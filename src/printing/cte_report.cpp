@@ -34,6 +34,7 @@ TdmCTeReport::TdmCTeReport()
       rvccCTe_infDocs("rvccCTe_infDocs"),
       rvccCTe_IBSCBS("rvccCTe_IBSCBS"),
       rvccCTe_obs("rvccCTe_obs"),
+      rvccCTe_fluxo("rvccCTe_fluxo"),
       rvccCTe_evento("rvccCTe_evento"),
       rvccCTe_det("rvccCTe_det") {
   auto ligar = [this](TConexaoPersonalizada& c, Manipulador aoAbrir, Manipulador aoDeclarar,
@@ -61,6 +62,7 @@ TdmCTeReport::TdmCTeReport()
   ligar(rvccCTe_IBSCBS, &M::rvccCTe_IBSCBSOpen, &M::rvccCTe_IBSCBSGetCols,
         &M::rvccCTe_IBSCBSGetRow);
   ligar(rvccCTe_obs, &M::rvccCTe_obsOpen, &M::rvccCTe_obsGetCols, &M::rvccCTe_obsGetRow);
+  ligar(rvccCTe_fluxo, &M::rvccCTe_fluxoOpen, &M::rvccCTe_fluxoGetCols, &M::rvccCTe_fluxoGetRow);
   ligar(rvccCTe_evento, &M::rvccCTe_emitOpen, &M::rvccCTe_eventoGetCols, &M::rvccCTe_eventoGetRow);
   ligar(rvccCTe_det, &M::rvccCTe_detOpen, &M::rvccCTe_detGetCols, &M::rvccCTe_detGetRow);
   DataModuleCreate();
@@ -80,7 +82,7 @@ TConexaoDados* TdmCTeReport::Conexao(std::string_view nome) {
   for (TConexaoPersonalizada* c :
        {&rvccCTe_ide, &rvccCTe_emit, &rvccCTe_rem, &rvccCTe_dest, &rvccCTe_infGlobalizado,
         &rvccCTe_rec_exp, &rvccCTe_tom, &rvccCTe_infCarga, &rvccCTe_CompsServico, &rvccCTe_infDocs,
-        &rvccCTe_IBSCBS, &rvccCTe_obs, &rvccCTe_evento, &rvccCTe_det})
+        &rvccCTe_IBSCBS, &rvccCTe_obs, &rvccCTe_fluxo, &rvccCTe_evento, &rvccCTe_det})
     if (IguaisSemCaixa(c->Nome(), nome)) return c;
   return nullptr;
 }
@@ -94,7 +96,12 @@ bool TdmCTeReport::ExecutarDACTe(const std::string& projeto, const std::string& 
   TCTe& cte = DocumentoAtual();
   ArquivoPDF = NomePdfDACTe(pastaPdf, cte.infCTe.ID);
   Logotipo = logotipo;
-  // The protocol the report shows is the one given, whatever the document held.
+  // The protocol the report shows is the one given, whatever the document held; the date and
+  // time of the document's own protocol go with it only when it is that protocol.
+  if (!DataHoraAutorizacao.empty())
+    cte.infProt.dhRecbto = DataHoraAutorizacao;
+  else if (protocolo != cte.infProt.nProt)
+    cte.infProt.dhRecbto.clear();
   cte.infProt.nProt = protocolo;
   Renderizar(projeto, "rDACTe", cte.infCTe.ID);
   return true;

@@ -22,7 +22,7 @@ class TdmCTeReport : public TFonteConexoes {
   TdmCTeReport& operator=(const TdmCTeReport&) = delete;
 
   // The document printed as DACTE, not owned. ExecutarDACTe writes the protocol into its
-  // infProt.nProt.
+  // infProt.nProt, and the date and time of the authorisation into its infProt.dhRecbto.
   TCTe* Documento = nullptr;
   // The corrected CT-e while a correction letter is printed, not owned; the connections read it
   // instead of Documento when it is set.
@@ -35,6 +35,10 @@ class TdmCTeReport : public TFonteConexoes {
   std::string Logotipo;
   // When not empty the DACTE is printed as cancelled; kept for later executions.
   std::string ProtocoloCancelamento;
+  // The date and time of the authorisation printed after the protocol number, as the protocol
+  // gives it ("AAAA-MM-DDThh:mm:ss" and zone). When empty, the document's own infProt.dhRecbto
+  // is printed if the protocol given is the document's own; kept for later executions.
+  std::string DataHoraAutorizacao;
   // The proof of delivery of the CT-e: its protocol and the delivery's date-time as the event
   // gives it ("AAAA-MM-DDThh:mm:ss" and zone). Shown among the observations when the protocol
   // is set; kept for later executions.
@@ -73,6 +77,7 @@ class TdmCTeReport : public TFonteConexoes {
   TConexaoPersonalizada rvccCTe_infDocs;
   TConexaoPersonalizada rvccCTe_IBSCBS;
   TConexaoPersonalizada rvccCTe_obs;
+  TConexaoPersonalizada rvccCTe_fluxo;
   TConexaoPersonalizada rvccCTe_evento;
   TConexaoPersonalizada rvccCTe_det;
 
@@ -86,6 +91,7 @@ class TdmCTeReport : public TFonteConexoes {
   void rvccCTe_ideGetCols(TConexaoPersonalizada& c);
   void rvccCTe_ideGetRow(TConexaoPersonalizada& c);
   std::string BannerAmbiente() const;
+  std::string MarcaAmbiente() const;
   std::string Observacoes() const;
 
   // Parties.
@@ -132,6 +138,12 @@ class TdmCTeReport : public TFonteConexoes {
   std::string ObservacoesDoContribuinte() const;
   std::string ObservacoesDoFisco() const;
   std::vector<std::string> linhasObservacoes_;
+
+  // The expected flow of the cargo: origin, passages and destination; one row when the CT-e
+  // carries the group.
+  void rvccCTe_fluxoOpen(TConexaoPersonalizada& c);
+  void rvccCTe_fluxoGetCols(TConexaoPersonalizada& c);
+  void rvccCTe_fluxoGetRow(TConexaoPersonalizada& c);
 
   // Correction letter.
   void rvccCTe_eventoGetCols(TConexaoPersonalizada& c);

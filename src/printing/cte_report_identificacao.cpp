@@ -41,6 +41,18 @@ TpcteTomador Tomador(const TIde& ide) {
   return ide.Toma03.Toma != tmNull ? ide.Toma03.Toma : ide.Toma4.toma;
 }
 
+// "AAAA-MM-DDThh:mm:ss" and a zone, as protocols and events give date-times, shown as the DACTE
+// shows dates ("DD/MM/AAAA hh:mm:ss", the time as written); "" for anything else.
+std::string DataHoraImpressa(const std::string& d) {
+  static const std::string kForma = "9999-99-99T99:99:99";
+  if (d.size() < kForma.size()) return "";
+  for (std::size_t i = 0; i < kForma.size(); ++i) {
+    const bool digito = d[i] >= '0' && d[i] <= '9';
+    if (kForma[i] == '9' ? !digito : d[i] != kForma[i] && !(i == 10 && d[i] == ' ')) return "";
+  }
+  return d.substr(8, 2) + "/" + d.substr(5, 2) + "/" + d.substr(0, 4) + " " + d.substr(11, 8);
+}
+
 // Every "\e" (either case) becomes a line break.
 std::string QuebrasDeLinha(std::string s) {
   s = SubstituirTodos(std::move(s), "\\e", "\r\n");
@@ -89,7 +101,10 @@ void TdmCTeReport::rvccCTe_ideGetCols(TConexaoPersonalizada& c) {
                                                          {"xObs", 4000},
                                                          {"sistema", 100},
                                                          {"LabelProtCanc", 100},
-                                                         {"ProtCanc", 20}};
+                                                         {"ProtCanc", 20},
+                                                         {"dhRecbto", 19},
+                                                         {"MarcaAmbiente", 100},
+                                                         {"MarcaCancelamento", 100}};
   for (const auto& [nome, largura] : kTextos) c.DefinirColuna(nome, TTipoColuna::Texto, largura);
   c.DefinirColuna("dhEmi", TTipoColuna::DataHora, 0);
   for (const auto& [nome, largura] : kTextos2) c.DefinirColuna(nome, TTipoColuna::Texto, largura);
@@ -148,16 +163,22 @@ void TdmCTeReport::rvccCTe_ideGetRow(TConexaoPersonalizada& c) {
   c.EscreverTexto("ZevuVAr 4.0.2");
   c.EscreverTexto(ProtocoloCancelamento.empty() ? "" : "Protocolo de Cancelamento do CT-e");
   c.EscreverTexto(ProtocoloCancelamento);
+  c.EscreverTexto(DataHoraImpressa(cte.infProt.dhRecbto));
+  c.EscreverTexto(MarcaAmbiente());
+  c.EscreverTexto(ProtocoloCancelamento.empty() ? "" : "CT-e CANCELADO!");
   c.EscreverBlob(BitmapParaBMP(GerarImagemQRCode(cte.qrCodCTe())));
   c.EscreverTexto(ObservacoesDoContribuinte());
   c.EscreverTexto(ObservacoesDoFisco());
 }
 
+std::string TdmCTeReport::MarcaAmbiente() const {
+  if (DocumentoAtual().Ide.tpAmb != taHomologacao) return "";
+  return DocumentoDACCe ? "Carta de Correção emitida em ambiente de homologação!"
+                        : "CT-e emitido em ambiente de homologação!";
+}
+
 std::string TdmCTeReport::BannerAmbiente() const {
-  std::string texto;
-  if (DocumentoAtual().Ide.tpAmb == taHomologacao)
-    texto = DocumentoDACCe ? "Carta de Correção emitida em ambiente de homologação!"
-                           : "CT-e emitido em ambiente de homologação!";
+  std::string texto = MarcaAmbiente();
   if (!ProtocoloCancelamento.empty()) {
     if (!texto.empty()) texto += " ";
     texto += "CT-e CANCELADO!";
@@ -177,11 +198,8 @@ std::string TdmCTeReport::Observacoes() const {
   if (!ProtocoloEntrega.empty()) {
     if (!texto.empty()) texto += "\r\n";
     texto += "Comprovante de Entrega do CT-e: protocolo " + ProtocoloEntrega;
-    // "AAAA-MM-DDThh:mm:ss..." shown as the DACTE shows dates.
-    const std::string& d = DataHoraEntrega;
-    if (d.size() >= 19)
-      texto += ", entrega em " + d.substr(8, 2) + "/" + d.substr(5, 2) + "/" + d.substr(0, 4) +
-               " " + d.substr(11, 8);
+    const std::string entrega = DataHoraImpressa(DataHoraEntrega);
+    if (!entrega.empty()) texto += ", entrega em " + entrega;
   }
   return QuebrasDeLinha(std::move(texto));
 }

@@ -17,6 +17,7 @@ struct Endereco {
         xBairro(e.xBairro),
         xMun(e.xMun),
         UF(e.UF),
+        xPais(PaisImpresso(e.xPais, e.cPais, e.UF)),
         CEP(e.CEP) {}
 
   // Street, number, complement (when given) and district on one line.
@@ -25,7 +26,7 @@ struct Endereco {
     if (!Trim(xCpl).empty()) s += " - " + xCpl;
     return s + " - " + Trim(xBairro);
   }
-  // xLgr, nro, xCpl, xBairro, cMun (always empty), xMun, CEP, UF.
+  // xLgr, nro, xCpl, xBairro, cMun (always empty), xMun, CEP, UF, xPais.
   void Escrever(TConexaoPersonalizada& c) const {
     c.EscreverTexto(xLgr);
     c.EscreverTexto(nro);
@@ -35,9 +36,19 @@ struct Endereco {
     c.EscreverTexto(xMun);
     c.EscreverTexto(FormatarCEP(CEP));
     c.EscreverTexto(UF);
+    c.EscreverTexto(xPais);
   }
 
-  std::string xLgr, nro, xCpl, xBairro, xMun, UF;
+  // The country as the address names it; an address of a Brazilian state that names none is in
+  // Brazil.
+  static std::string PaisImpresso(const std::string& xPais, int cPais, const std::string& UF) {
+    if (!Trim(xPais).empty()) return Trim(xPais);
+    const bool brasileiro = (cPais == 0 || cPais == kCodigoBrasil) && !UF.empty() && UF != "EX";
+    return brasileiro ? "BRASIL" : "";
+  }
+  static constexpr int kCodigoBrasil = 1058;
+
+  std::string xLgr, nro, xCpl, xBairro, xMun, UF, xPais;
   int CEP = 0;
 };
 
@@ -48,7 +59,7 @@ std::string EnderecoEmitente(const TEnderEmit& e) {
          ")";
 }
 
-// The fourteen columns of the addressee, payer, shipper and receiver.
+// The fifteen columns of the addressee, payer, shipper and receiver.
 void EscreverParte(TConexaoPersonalizada& c, const std::string& CNPJCPF, const std::string& IE,
                    const std::string& ISUF, const std::string& xNome, const std::string& fone,
                    const Endereco& endereco) {
@@ -61,13 +72,13 @@ void EscreverParte(TConexaoPersonalizada& c, const std::string& CNPJCPF, const s
   c.EscreverTexto(endereco.Linha());
 }
 
-constexpr int kColunasPorParte = 14;
+constexpr int kColunasPorParte = 15;
 
 // Column endings of a party block with their widths.
 constexpr std::pair<const char*, int> kColunasParte[kColunasPorParte] = {
-    {"CNPJ", 20}, {"IE", 20},  {"ISUF", 20}, {"xNome", 60},    {"fone", 20},
-    {"xLgr", 60}, {"nro", 60}, {"xCpl", 60}, {"xBairro", 60},  {"cMun", 7},
-    {"xMun", 60}, {"CEP", 10}, {"UF", 2},    {"end_desc", 999}};
+    {"CNPJ", 20}, {"IE", 20},  {"ISUF", 20}, {"xNome", 60},   {"fone", 20},
+    {"xLgr", 60}, {"nro", 60}, {"xCpl", 60}, {"xBairro", 60}, {"cMun", 7},
+    {"xMun", 60}, {"CEP", 10}, {"UF", 2},    {"xPais", 60},   {"end_desc", 999}};
 
 }  // namespace
 
@@ -77,9 +88,10 @@ void TdmCTeReport::rvccCTe_emitOpen(TConexaoPersonalizada& c) {
 
 void TdmCTeReport::rvccCTe_emitGetCols(TConexaoPersonalizada& c) {
   static const std::pair<const char*, int> kColunas[] = {
-      {"CNPJ", 20}, {"IE", 20},      {"xNome", 60},     {"xLgr", 60},      {"nro", 60},
-      {"xCpl", 60}, {"xBairro", 60}, {"cMun", 7},       {"xMun", 60},      {"CEP", 10},
-      {"UF", 2},    {"fone", 20},    {"end_desc", 999}, {"logotipo", 255}, {"RNTRC", 10}};
+      {"CNPJ", 20}, {"IE", 20},        {"xNome", 60},     {"xLgr", 60},
+      {"nro", 60},  {"xCpl", 60},      {"xBairro", 60},   {"cMun", 7},
+      {"xMun", 60}, {"CEP", 10},       {"UF", 2},         {"xPais", 60},
+      {"fone", 20}, {"end_desc", 999}, {"logotipo", 255}, {"RNTRC", 10}};
   for (const auto& [nome, largura] : kColunas) c.DefinirColuna(nome, TTipoColuna::Texto, largura);
 }
 
@@ -99,9 +111,9 @@ void TdmCTeReport::rvccCTe_emitGetRow(TConexaoPersonalizada& c) {
 
 void TdmCTeReport::rvccCTe_remGetCols(TConexaoPersonalizada& c) {
   static const std::pair<const char*, int> kColunas[] = {
-      {"CNPJ", 20}, {"IE", 20},   {"xNome", 60},    {"fone", 20}, {"xLgr", 60},
-      {"nro", 60},  {"xCpl", 60}, {"xBairro", 60},  {"cMun", 7},  {"xMun", 60},
-      {"CEP", 10},  {"UF", 2},    {"end_desc", 999}};
+      {"CNPJ", 20}, {"IE", 20},   {"xNome", 60},   {"fone", 20},     {"xLgr", 60},
+      {"nro", 60},  {"xCpl", 60}, {"xBairro", 60}, {"cMun", 7},      {"xMun", 60},
+      {"CEP", 10},  {"UF", 2},    {"xPais", 60},   {"end_desc", 999}};
   for (const auto& [nome, largura] : kColunas) c.DefinirColuna(nome, TTipoColuna::Texto, largura);
 }
 
@@ -150,7 +162,7 @@ void TdmCTeReport::rvccCTe_rec_expGetCols(TConexaoPersonalizada& c) {
 
 void TdmCTeReport::rvccCTe_rec_expGetRow(TConexaoPersonalizada& c) {
   const TCTe& cte = DocumentoAtual();
-  // An absent party leaves its fourteen columns empty.
+  // An absent party leaves its columns empty.
   auto vazia = [&c] {
     for (int i = 0; i < kColunasPorParte; ++i) c.EscreverTexto("");
   };

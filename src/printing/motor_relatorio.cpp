@@ -127,15 +127,30 @@ class Execucao {
     return false;
   }
 
+  // The rows [first, end) of the band on the page being drawn.
+  std::pair<int, int> LinhasDaPagina(const TBanda& banda) {
+    const auto& regiao = pagina_ == 1 ? banda.primeira : banda.continuacao;
+    if (!regiao) return {0, 0};
+    const int total = static_cast<int>(Conexao(banda.conexao).linhas.size());
+    const int primeira = Capacidade(banda, banda.primeira);
+    const int inicio =
+        pagina_ == 1 ? 0 : primeira + (pagina_ - 2) * Capacidade(banda, banda.continuacao);
+    return {inicio, std::max(inicio, std::min(total, inicio + Capacidade(banda, regiao)))};
+  }
+
+  bool TemLinhasNaPagina(const std::string& conexao) {
+    for (const auto& banda : relatorio_.bandas) {
+      if (!IguaisSemCaixa(banda.conexao, conexao)) continue;
+      const auto [inicio, fim] = LinhasDaPagina(banda);
+      if (fim > inicio) return true;
+    }
+    return false;
+  }
+
   void DesenharBanda(const TBanda& banda) {
     const auto& regiao = pagina_ == 1 ? banda.primeira : banda.continuacao;
     if (!regiao) return;
-    const int total = static_cast<int>(Conexao(banda.conexao).linhas.size());
-    const int primeira = Capacidade(banda, banda.primeira);
-    const int capacidade = Capacidade(banda, regiao);
-    const int inicio =
-        pagina_ == 1 ? 0 : primeira + (pagina_ - 2) * Capacidade(banda, banda.continuacao);
-    const int fim = std::min(total, inicio + capacidade);
+    const auto [inicio, fim] = LinhasDaPagina(banda);
     const int porColuna = LinhasPorColuna(banda, *regiao);
     const double larguraColuna = regiao->largura / banda.colunas;
     for (int linha = inicio; linha < fim; ++linha) {
@@ -195,6 +210,12 @@ class Execucao {
 
   bool Atende(const TElemento& e, const TBanda* banda, int linha) {
     for (const auto& c : e.condicoes) {
+      if (c.operador == TCondicao::Operador::ComLinhas ||
+          c.operador == TCondicao::Operador::SemLinhas) {
+        if (TemLinhasNaPagina(c.campo.conexao) != (c.operador == TCondicao::Operador::ComLinhas))
+          return false;
+        continue;
+      }
       const TValor& v = Valor(c.campo, banda, linha);
       const std::string texto = Formatar(v, {});
       const bool preenchido = v.EhBlob() ? !v.ComoBlob().empty() : !texto.empty();
@@ -211,6 +232,9 @@ class Execucao {
           break;
         case TCondicao::Operador::Diferente:
           ok = texto != c.valor;
+          break;
+        case TCondicao::Operador::ComLinhas:
+        case TCondicao::Operador::SemLinhas:
           break;
       }
       if (!ok) return false;
@@ -250,8 +274,9 @@ class Execucao {
     const double largura = std::max(0.1, e.largura - 2 * kMargemTexto);
     double tamanho = e.tamanho;
     std::vector<std::string> linhas;
-    // Shrinks the font until the text fits the box, down to a floor; what still does not fit
-    // is cut at the box's edges.
+    // Shrinks the font until the text fits the box, down to a floor. Lines that still do not
+    // fit below each other are left out (no line is drawn cut in half); a line still wider than
+    // the box is cut at its edge.
     for (;;) {
       auto medir = [&](std::string_view s) {
         return pdf_.LarguraTexto(s, e.fonte, e.negrito, tamanho);
@@ -264,6 +289,9 @@ class Execucao {
       tamanho -= kPassoReducao;
     }
     const double alturaLinha = tamanho * kEntrelinha * kMmPorPonto;
+    const auto cabem =
+        static_cast<std::size_t>(std::max(1.0, std::floor(e.altura / alturaLinha + 1e-6)));
+    if (linhas.size() > cabem) linhas.resize(cabem);
     const double total = alturaLinha * static_cast<double>(linhas.size());
     double topo = y;
     if (e.vertical == TAlinhamentoVertical::Meio) topo = y + (e.altura - total) / 2;

@@ -131,10 +131,18 @@ class Leitor {
   TCondicao Condicao(const xmlNode* no, const std::string& texto) const {
     TCondicao c;
     std::string s = Trim(texto);
+    const bool negada = !s.empty() && s[0] == '!';
+    if (negada) s = Trim(s.substr(1));
+    if (!s.empty() && s[0] == '#') {
+      c.operador = negada ? TCondicao::Operador::SemLinhas : TCondicao::Operador::ComLinhas;
+      c.campo.conexao = Trim(s.substr(1));
+      if (c.campo.conexao.empty() || c.campo.conexao.find('.') != std::string::npos)
+        Falhar(no, "condição de linhas deve ter a forma #conexao: " + texto);
+      return c;
+    }
     std::size_t pos;
-    if (!s.empty() && s[0] == '!') {
+    if (negada) {
       c.operador = TCondicao::Operador::Vazio;
-      s = s.substr(1);
     } else if ((pos = s.find("!=")) != std::string::npos) {
       c.operador = TCondicao::Operador::Diferente;
       c.valor = s.substr(pos + 2);

@@ -10,7 +10,8 @@
 // <usar bloco="..." x="..." y="..." name="value"/>, where "{$name}" in the block's attributes and
 // texts is replaced by the value; the <bloco>'s own attributes give defaults. <grupo> nests
 // elements with a common offset, page kind (paginas="todas|primeira|continuacao") and condition
-// (se="c.col", "!c.col", "c.col=v", "c.col!=v").
+// (se="c.col", "!c.col", "c.col=v", "c.col!=v", and "#c" / "!#c": a band of connection c prints
+// rows / no rows on this page).
 #include <map>
 #include <optional>
 #include <string>
@@ -33,8 +34,10 @@ struct TSegmentoTexto {
 };
 using TModeloTexto = std::vector<TSegmentoTexto>;
 
+// A condition on a field's value, or (ComLinhas, SemLinhas; the reference names only the
+// connection) on whether a band of that connection prints rows on the page being drawn.
 struct TCondicao {
-  enum class Operador { Preenchido, Vazio, Igual, Diferente };
+  enum class Operador { Preenchido, Vazio, Igual, Diferente, ComLinhas, SemLinhas };
   TReferencia campo;
   Operador operador = Operador::Preenchido;
   std::string valor;

@@ -24,9 +24,8 @@ using TTabelaSecoes = std::unordered_map<std::string_view, TLeitorSecao>;
 const TTabelaSecoes& Tabela() {
   static const TTabelaSecoes tabela = [] {
     TTabelaSecoes t;
-    for (const auto& grupo :
-         {SecoesIdentificacao(), SecoesValores(), SecoesRodoviario(), SecoesReforma(),
-          SecoesComplementos()})
+    for (const auto& grupo : {SecoesIdentificacao(), SecoesValores(), SecoesRodoviario(),
+                              SecoesReforma(), SecoesComplementos()})
       for (const TSecaoTXT& secao : grupo) t.emplace(secao.palavra, secao.ler);
     return t;
   }();
@@ -62,6 +61,7 @@ constexpr std::string_view kSecoesUnicas[] = {
     "INFCTENORM.RODO",
     "INFCTECOMP",
     "COMPL.CARAC",
+    "COMPL.FLUXO",
     "COMPL.ENTREGA",
     "IMP.VTOTTRIB",
     "INFCTENORM.COBR.FAT",

@@ -1,7 +1,7 @@
 // Sections of the groups everyday road CT-e carry beyond the basic ones: the transport and
-// service characteristics, remarks for the taxpayer and for the tax authority, the delivery
-// schedule, the approximate tax total, further complemented CT-e, the previous documents of a
-// redispatch or subcontracting, and the invoice with its instalments.
+// service characteristics, the expected flow of the cargo, remarks for the taxpayer and for the
+// tax authority, the delivery schedule, the approximate tax total, further complemented CT-e, the
+// previous documents of a redispatch or subcontracting, and the invoice with its instalments.
 #include <memory>
 #include <string>
 
@@ -19,6 +19,20 @@ void LerCarac(TDocumentoTXT& d, const TCamposTXT& c) {
   complemento.xCaracAd = c.Existente(1, "compl.xCaracAd conteudo invalido");
   c.TextoOpcional(2, complemento.xCaracSer);
   c.TextoOpcional(3, complemento.xEmi);
+}
+
+// Origin, destination and delivery route of the cargo's expected flow; its passage points come
+// one per line of the section below, before or after this one.
+void LerFluxo(TDocumentoTXT& d, const TCamposTXT& c) {
+  TFluxo& fluxo = Criar(Criar(d.CTe.Compl).fluxo);
+  c.TextoOpcional(1, fluxo.xOrig);
+  c.TextoOpcional(2, fluxo.xDest);
+  c.TextoOpcional(3, fluxo.xRota);
+}
+
+void LerPassagem(TDocumentoTXT& d, const TCamposTXT& c) {
+  TFluxo& fluxo = Criar(Criar(d.CTe.Compl).fluxo);
+  Criar(fluxo.pass).Add().xPass = c.Preenchido(1, "compl.fluxo.pass.xPass conteudo invalido");
 }
 
 void LerObservacao(const TCamposTXT& c, TColecao<TObsContCollectionItem>& lista,
@@ -154,6 +168,8 @@ void LerDup(TDocumentoTXT& d, const TCamposTXT& c) {
 
 constexpr TSecaoTXT kSecoes[] = {
     {"COMPL.CARAC", LerCarac},
+    {"COMPL.FLUXO", LerFluxo},
+    {"COMPL.FLUXO.PASS", LerPassagem},
     {"COMPL.OBSCONT", LerObsCont},
     {"COMPL.OBSFISCO", LerObsFisco},
     {"COMPL.ENTREGA", LerEntrega},

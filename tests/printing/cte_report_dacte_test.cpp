@@ -1,5 +1,5 @@
 // The DACTE printed from the default report project: what the PDF says, its sheets, its codes,
-// the errors of a bad project, the private project copy and the file names.
+// its captions, the errors of a bad project, the private project copy and the file names.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,9 +7,13 @@
 
 #include "document/cte_leitor.h"
 #include "platform/erro.h"
+#include "platform/texto.h"
 #include "printing/cte_report.h"
 #include "printing/cte_teste.h"
+#include "printing/documento_pdf.h"
 #include "printing/pdf_teste.h"
+#include "printing/projeto_relatorio.h"
+#include "printing/quebra_texto.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +25,39 @@ std::vector<std::string> Arquivos(const std::string& pasta) {
   for (const auto& e : fs::directory_iterator(pasta)) nomes.push_back(e.path().filename());
   std::sort(nomes.begin(), nomes.end());
   return nomes;
+}
+
+// The pale red pixels of the notices drawn across the first sheet, at 60 dpi.
+struct MarcaDAgua {
+  static constexpr int kDpi = 60;
+  int largura = 0, altura = 0;
+  std::vector<bool> pixels;
+  bool operator()(int x, int y) const {
+    return x >= 0 && y >= 0 && x < largura && y < altura &&
+           pixels[static_cast<std::size_t>(y * largura + x)];
+  }
+};
+
+MarcaDAgua LerMarcaDAgua(const std::string& pdf, const std::string& imagem) {
+  MarcaDAgua marca;
+  if (zvtest::Executar({"pdftoppm", "-r", std::to_string(MarcaDAgua::kDpi), "-f", "1", "-l", "1",
+                        "-singlefile", pdf, imagem})
+          .codigo != 0)
+    return marca;
+  const std::string ppm = zvtest::LerTexto(imagem + ".ppm");
+  int maximo = 0, lidos = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &marca.largura, &marca.altura, &maximo, &lidos) !=
+      3)
+    return {};
+  const std::size_t inicio = static_cast<std::size_t>(lidos) + 1;
+  marca.pixels.resize(static_cast<std::size_t>(marca.largura * marca.altura));
+  for (std::size_t p = 0; p < marca.pixels.size(); ++p) {
+    const std::size_t i = inicio + 3 * p;
+    const int r = static_cast<unsigned char>(ppm[i]), g = static_cast<unsigned char>(ppm[i + 1]),
+              b = static_cast<unsigned char>(ppm[i + 2]);
+    marca.pixels[p] = r > 200 && r - g > 12 && std::abs(g - b) < 12;
+  }
+  return marca;
 }
 
 // Runs from a project copied into a temporary folder: the print writes its private copy beside
@@ -159,11 +196,12 @@ TEST_F(Dacte, SessentaDocumentosContinuamNaFolhaSeguinte) {
   int naPrimeira = 0;
   for (int i = 0; i < 60; ++i) {
     const int f = folha[zvtest::ChaveExemplo(55, 5000 + i)];
-    // The first sheet holds 13 rows of two documents below the IBS/CBS line of the tax area.
-    EXPECT_EQ(f, i < 26 ? 1 : 2) << i;
+    // The first sheet holds 9 rows of two documents between the IBS/CBS line of the tax area
+    // and the cargo flow.
+    EXPECT_EQ(f, i < 18 ? 1 : 2) << i;
     if (f == 1) ++naPrimeira;
   }
-  EXPECT_EQ(naPrimeira, 26);
+  EXPECT_EQ(naPrimeira, 18);
   const std::string texto = zvtest::TextoCorridoDoPdf(pdf);
   const std::size_t quebra = texto.find('\f');
   EXPECT_LT(texto.find("FL 1/2"), quebra);
@@ -359,25 +397,14 @@ TEST_F(Dacte, ObservacaoLongaContinuaNaFolhaSeguinte) {
 TEST_F(Dacte, MarcaDAguaDentroDaFolha) {
   cte_->Ide.tpAmb = zv::taHomologacao;
   modulo_.ProtocoloCancelamento = "135240000099999";
-  const std::string pdf = Imprimir();
-  const std::string imagem = pasta_.Arquivo("pagina");
-  ASSERT_EQ(
-      zvtest::Executar({"pdftoppm", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf, imagem})
-          .codigo,
-      0);
-  const std::string ppm = zvtest::LerTexto(imagem + ".ppm");
-  int largura = 0, altura = 0, maximo = 0, lidos = 0;
-  ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &largura, &altura, &maximo, &lidos), 3);
-  const std::size_t inicio = static_cast<std::size_t>(lidos) + 1;
-  const int margem = static_cast<int>(5 / 25.4 * 60);
+  const MarcaDAgua marca = LerMarcaDAgua(Imprimir(), pasta_.Arquivo("pagina"));
+  ASSERT_GT(marca.largura, 0);
+  const int margem = static_cast<int>(5 / 25.4 * MarcaDAgua::kDpi);
   int dentro = 0, fora = 0;
-  for (int y = 0; y < altura; ++y)
-    for (int x = 0; x < largura; ++x) {
-      const std::size_t i = inicio + 3 * static_cast<std::size_t>(y * largura + x);
-      const int r = static_cast<unsigned char>(ppm[i]), g = static_cast<unsigned char>(ppm[i + 1]),
-                b = static_cast<unsigned char>(ppm[i + 2]);
-      if (!(r > 200 && r - g > 12 && std::abs(g - b) < 12)) continue;
-      (x < margem || x >= largura - margem ? fora : dentro)++;
+  for (int y = 0; y < marca.altura; ++y)
+    for (int x = 0; x < marca.largura; ++x) {
+      if (!marca(x, y)) continue;
+      (x < margem || x >= marca.largura - margem ? fora : dentro)++;
     }
   EXPECT_GT(dentro, 100) << "the notice is drawn";
   EXPECT_EQ(fora, 0);
@@ -398,4 +425,227 @@ TEST_F(Dacte, NaturezaDentroDaCaixaDoCfop) {
     EXPECT_LE(p.yMax, 65 * mm);
   }
   EXPECT_EQ(palavras, 2);
+}
+
+// Field 2 reads the protocol followed by the date and time of the authorisation, on the first
+// sheet and on a sheet that repeats the header, and also on a cancelled CT-e; a protocol other
+// than the document's own never takes the document's date.
+TEST_F(Dacte, ProtocoloComDataEHoraDaAutorizacao) {
+  cte_->infProt.nProt = "135240000054321";
+  cte_->infProt.dhRecbto = "2024-05-10T14:31:02-03:00";
+  cte_->infCTeNorm->infDoc.infNFe.Clear();
+  zvtest::AdicionarNotasEletronicas(*cte_, 60);
+  const std::string protocolo = "135240000054321 10/05/2024 14:31:02";
+  std::string texto = zvtest::TextoCorridoDoPdf(Imprimir());
+  const std::size_t quebra = texto.find('\f');
+  ASSERT_NE(quebra, std::string::npos);
+  EXPECT_LT(texto.find(protocolo), quebra) << texto;
+  EXPECT_NE(texto.find(protocolo, quebra), std::string::npos) << "the repeated header";
+
+  modulo_.ProtocoloCancelamento = "135240000099999";
+  texto = zvtest::TextoCorridoDoPdf(Imprimir());
+  EXPECT_NE(texto.find(protocolo), std::string::npos) << texto;
+  EXPECT_NE(texto.find("PROTOCOLO DE CANCELAMENTO DO CT-E: 135240000099999"), std::string::npos);
+
+  modulo_.ProtocoloCancelamento.clear();
+  cte_->infProt.nProt = "135240000011111";
+  texto = zvtest::TextoCorridoDoPdf(Imprimir());
+  EXPECT_EQ(texto.find("10/05/2024 14:31:02"), std::string::npos) << "another protocol's date";
+
+  modulo_.DataHoraAutorizacao = "2024-05-11T08:00:05-02:00";
+  texto = zvtest::TextoCorridoDoPdf(Imprimir());
+  EXPECT_NE(texto.find("135240000054321 11/05/2024 08:00:05"), std::string::npos) << texto;
+}
+
+// The cargo flow block with its three captions, the passages in their order; PAÍS in the four
+// party boxes and the payer's.
+TEST_F(Dacte, FluxoDaCargaEPais) {
+  zv::TFluxo& fluxo = zv::Criar(zv::Criar(cte_->Compl).fluxo);
+  fluxo.xOrig = "FLN-FILIAL 01";
+  fluxo.xDest = "SAO-CD 03";
+  zv::Criar(fluxo.pass).Add().xPass = "JOI";
+  fluxo.pass->Add().xPass = "CWB";
+  cte_->Dest.EnderDest.UF = "EX";
+  cte_->Dest.EnderDest.cPais = 639;
+  cte_->Dest.EnderDest.xPais = "ARGENTINA";
+  cte_->Rem.EnderReme.xPais.clear();  // a Brazilian address that names no country
+  cte_->Ide.Toma4.EnderToma.xPais = "BRASIL";
+  const std::string pdf = Imprimir();
+  const std::string texto = zvtest::TextoCorridoDoPdf(pdf);
+  for (const std::string& esperado :
+       {std::string("PREVISÃO DO FLUXO DA CARGA"),
+        std::string("SIGLA OU CÓDIGO INT. DA FILIAL/PORTO/ESTAÇÃO/AEROPORTO DE ORIGEM"),
+        std::string("SIGLA OU CÓDIGO INT. DA FILIAL/PORTO/ESTAÇÃO/AEROPORTO DE PASSAGEM"),
+        std::string("SIGLA OU CÓDIGO INT. DA FILIAL/PORTO/ESTAÇÃO/AEROPORTO DE DESTINO"),
+        std::string("FLN-FILIAL 01"), std::string("JOI / CWB"), std::string("SAO-CD 03"),
+        std::string("PAÍS: ARGENTINA")})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+  int paises = 0, brasil = 0;
+  for (const auto& p : zvtest::PalavrasDoPdf(pdf)) {
+    if (p.pagina != 1) continue;
+    paises += p.texto == "PAÍS:";
+    brasil += p.texto == "BRASIL";
+  }
+  EXPECT_EQ(paises, 5) << "sender, addressee, shipper, receiver and payer";
+  EXPECT_EQ(brasil, 4) << "every party in Brazil but the addressee, the sender's by its state";
+}
+
+// The captions the model prints, as it writes them.
+TEST_F(Dacte, TitulosComoOModeloEscreve) {
+  const std::string texto = zvtest::TextoCorridoDoPdf(Imprimir());
+  for (const char* titulo :
+       {"CÓD. FISCAL DE OPERAÇÕES E PRESTAÇÕES - NAT. DA OPERAÇÃO",
+        "TIPO DO CT-e",
+        "TIPO DO SERVIÇO",
+        "INDICADOR DO CT-E GLOBALIZADO",
+        "INF. DO CT-E GLOBALIZADO",
+        "MODELO",
+        "SÉRIE",
+        "NÚMERO",
+        "DATA E HORA DE EMISSÃO",
+        "INSC. SUFRAMA DESTINATÁRIO",
+        "MODAL",
+        "FL",
+        "CHAVE DE ACESSO",
+        "PROTOCOLO DE AUTORIZAÇÃO DE USO",
+        "INÍCIO DA PRESTAÇÃO",
+        "TÉRMINO DA PRESTAÇÃO",
+        "REMETENTE:",
+        "DESTINATÁRIO:",
+        "EXPEDIDOR:",
+        "RECEBEDOR:",
+        "TOMADOR DO SERVIÇO:",
+        "ENDEREÇO:",
+        "MUNICÍPIO:",
+        "CEP:",
+        "CNPJ/CPF:",
+        "IE:",
+        "UF:",
+        "PAÍS:",
+        "FONE:",
+        "PRODUTO PREDOMINANTE",
+        "OUTRAS CARACTERÍSTICAS DA CARGA",
+        "VALOR TOTAL DA CARGA",
+        "QTD CARGA",
+        "PESO BRUTO (KG)",
+        "PESO BASE CÁLCULO (KG)",
+        "PESO AFERIDO (KG)",
+        "CUBAGEM (M³)",
+        "QUANTIDADE DE VOLUMES (UND)",
+        "COMPONENTES DO VALOR DA PRESTAÇÃO DE SERVIÇO",
+        "VALOR TOTAL DA PRESTAÇÃO DO SERVIÇO",
+        "VALOR A RECEBER",
+        "INFORMAÇÕES RELATIVAS AO IMPOSTO",
+        "CLASSIFICAÇÃO TRIBUTÁRIA DO SERVIÇO",
+        "BASE DE CÁLCULO",
+        "ALÍQUOTA DO ICMS",
+        "VALOR DO ICMS",
+        "% RED. BC. CALC.",
+        "DOCUMENTOS ORIGINÁRIOS",
+        "TP DOC.",
+        "CNPJ/CPF EMITENTE",
+        "SÉRIE/Nº DOCUMENTO",
+        "PREVISÃO DO FLUXO DA CARGA",
+        "OBSERVAÇÕES GERAIS",
+        "INFORMAÇÕES ESPECÍFICAS DO MODAL RODOVIÁRIO",
+        "RNTRC DA EMPRESA",
+        "USO EXCLUSIVO DO EMISSOR DO CT-E",
+        "RESERVADO AO FISCO",
+        "DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO QUE DOU POR "
+        "CUMPRIDO O PRESENTE CONTRATO DE TRANSPORTE",
+        "NOME",
+        "RG",
+        "ASSINATURA/CARIMBO",
+        "TÉRMINO DA PRESTAÇÃO - DATA / HORA",
+        "INÍCIO DA PRESTAÇÃO - DATA / HORA",
+        "CT-E",
+        "Nº DOCUMENTO"})
+    EXPECT_NE(texto.find(titulo), std::string::npos) << titulo << "\n" << texto;
+  for (const char* antigo : {"CFOP - NATUREZA DA OPERAÇÃO", "QTDE VOLUMES", "ALÍQ. ICMS",
+                             "PRESTAÇÃO DO SERVIÇO NOME", "ASSINATURA / CARIMBO"})
+    EXPECT_EQ(texto.find(antigo), std::string::npos) << antigo;
+}
+
+// The environment and the cancellation notices are two lines of their own: printed alone, each
+// takes pixels at least 3 mm away from every pixel of the other.
+TEST_F(Dacte, MarcasDeHomologacaoECancelamentoSeparadas) {
+  cte_->Ide.tpAmb = zv::taHomologacao;
+  const MarcaDAgua ambiente = LerMarcaDAgua(Imprimir(), pasta_.Arquivo("ambiente"));
+  cte_->Ide.tpAmb = zv::taProducao;
+  modulo_.ProtocoloCancelamento = "135240000099999";
+  const MarcaDAgua cancelamento = LerMarcaDAgua(Imprimir(), pasta_.Arquivo("cancelamento"));
+  cte_->Ide.tpAmb = zv::taHomologacao;
+  const std::string ambos = zvtest::TextoCorridoDoPdf(Imprimir());
+  EXPECT_NE(ambos.find("CT-E EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO!"), std::string::npos) << ambos;
+  EXPECT_NE(ambos.find("CT-E CANCELADO!"), std::string::npos) << ambos;
+  ASSERT_EQ(ambiente.largura, cancelamento.largura);
+  const int distancia = static_cast<int>(3 / 25.4 * MarcaDAgua::kDpi);
+  int pixelsAmbiente = 0, pixelsCancelamento = 0, proximos = 0;
+  for (int y = 0; y < cancelamento.altura; ++y)
+    for (int x = 0; x < cancelamento.largura; ++x) {
+      pixelsAmbiente += ambiente(x, y);
+      if (!cancelamento(x, y)) continue;
+      ++pixelsCancelamento;
+      bool perto = false;
+      for (int dy = -distancia; dy <= distancia && !perto; ++dy)
+        for (int dx = -distancia; dx <= distancia && !perto; ++dx) perto = ambiente(x + dx, y + dy);
+      proximos += perto;
+    }
+  EXPECT_GT(pixelsAmbiente, 100);
+  EXPECT_GT(pixelsCancelamento, 100);
+  EXPECT_EQ(proximos, 0) << "the two notices run into each other";
+}
+
+// An additional sheet draws only the continuation boxes its rows reach.
+TEST_F(Dacte, FolhaAdicionalSemCaixaDeContinuacaoVazia) {
+  cte_->infCTeNorm->infDoc.infNFe.Clear();
+  zvtest::AdicionarNotasEletronicas(*cte_, 40);
+  std::string texto = zvtest::TextoCorridoDoPdf(Imprimir());
+  std::string segunda = texto.substr(texto.find('\f'));
+  EXPECT_NE(segunda.find("DOCUMENTOS ORIGINÁRIOS (CONTINUAÇÃO)"), std::string::npos);
+  EXPECT_EQ(segunda.find("OBSERVAÇÕES GERAIS (CONTINUAÇÃO)"), std::string::npos);
+
+  cte_->infCTeNorm->infDoc.infNFe.Clear();
+  zvtest::AdicionarNotasEletronicas(*cte_, 2);
+  std::string xObs;
+  for (int i = 1; i <= 150; ++i) xObs += "PALAVRA" + std::to_string(1000 + i) + " ";
+  zv::Criar(cte_->Compl).xObs = xObs;
+  texto = zvtest::TextoCorridoDoPdf(Imprimir());
+  segunda = texto.substr(texto.find('\f'));
+  EXPECT_EQ(segunda.find("DOCUMENTOS ORIGINÁRIOS (CONTINUAÇÃO)"), std::string::npos);
+  EXPECT_NE(segunda.find("OBSERVAÇÕES GERAIS (CONTINUAÇÃO)"), std::string::npos);
+}
+
+// Every caption of the DACTE (a text without fields) is printed at 5 points or more and fits its
+// box at that size, so the engine never shrinks it below.
+TEST(ProjetoDACTe, LegendasLegiveisDe5PontosQueCabemNaCaixa) {
+  const zv::TProjetoRelatorio projeto = zv::TProjetoRelatorio::Carregar(
+      zvtest::PastaFonte() + "/report/ConhecimentoTransporteEletronico.rav");
+  zv::TDocumentoPdf pdf;
+  pdf.NovaPagina(210, 297);
+  constexpr double kMm = 25.4 / 72;
+  int legendas = 0;
+  for (const zv::TElemento& e : projeto.Relatorio("rDACTe").elementos) {
+    if (e.tipo != zv::TElemento::Tipo::Texto || e.rotacao != 0) continue;
+    std::string texto;
+    bool soLiteral = true;
+    for (const auto& s : e.texto) {
+      soLiteral = soLiteral && s.tipo == zv::TSegmentoTexto::Tipo::Literal;
+      texto += s.texto;
+    }
+    if (!soLiteral || zv::Trim(texto).empty()) continue;
+    ++legendas;
+    SCOPED_TRACE(texto);
+    EXPECT_GE(e.tamanho, 5.0);
+    const std::string cp1252 = zv::Utf8ParaCp1252(texto);
+    const double largura = e.largura - 1.0;  // the engine's margin on each side
+    auto medir = [&](std::string_view s) {
+      return pdf.LarguraTexto(s, e.fonte, e.negrito, e.tamanho);
+    };
+    const auto linhas =
+        e.quebrar ? zv::QuebrarTexto(cp1252, largura, medir) : zv::SepararLinhas(cp1252);
+    for (const auto& l : linhas) EXPECT_LE(medir(l), largura);
+    EXPECT_LE(static_cast<double>(linhas.size()) * e.tamanho * 1.15 * kMm, e.altura + 1e-6);
+  }
+  EXPECT_GT(legendas, 80);
 }

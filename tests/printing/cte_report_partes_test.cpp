@@ -40,6 +40,7 @@ TEST_F(Partes, Emitente) {
        {"xMun", "FLORIANOPOLIS"},
        {"CEP", "88010-000"},
        {"UF", "SC"},
+       {"xPais", "BRASIL"},
        {"fone", "(48)3222-1000"},
        {"end_desc", "RUA DAS FLORES, 5 - SALA 2 - CENTRO - CEP 88010-000 - FLORIANOPOLIS (SC)"},
        {"logotipo", "/logos/empresa.png"},
@@ -66,6 +67,7 @@ TEST_F(Partes, Remetente) {
                            {"xMun", "FLORIANOPOLIS"},
                            {"CEP", "88020-000"},
                            {"UF", "SC"},
+                           {"xPais", "BRASIL"},
                            {"end_desc", "RUA DO COMERCIO, 100 - SALA 2 - CENTRO"}});
 }
 
@@ -84,6 +86,7 @@ TEST_F(Partes, DestinatarioComZonaFrancaECEPComZeroAEsquerda) {
                             {"xMun", "SAO PAULO"},
                             {"CEP", "01310-100"},
                             {"UF", "SP"},
+                            {"xPais", "BRASIL"},
                             {"end_desc", "AVENIDA PAULISTA, 1000 - CENTRO"}});
 }
 
@@ -103,7 +106,31 @@ TEST_F(Partes, TomadorDoToma4UsaXNum) {
                            {"xMun", "FLORIANOPOLIS"},
                            {"CEP", "88015-000"},
                            {"UF", "SC"},
+                           {"xPais", "BRASIL"},
                            {"end_desc", "AVENIDA BEIRA MAR, 12 - BLOCO A - CENTRO"}});
+}
+
+// The country as the address names it; a Brazilian state's address that names none is in Brazil,
+// a foreign one that names none stays blank.
+TEST_F(Partes, PaisDoEndereco) {
+  const struct {
+    std::string UF, xPais;
+    int cPais;
+    std::string esperado;
+  } casos[] = {{"SC", "", 1058, "BRASIL"},
+               {"SC", "", 0, "BRASIL"},
+               {"EX", " ARGENTINA ", 639, "ARGENTINA"},
+               {"EX", "", 639, ""},
+               {"SP", "Brasil", 1058, "Brasil"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.UF + "/" + c.xPais);
+    cte_->Dest.EnderDest.UF = c.UF;
+    cte_->Dest.EnderDest.xPais = c.xPais;
+    cte_->Dest.EnderDest.cPais = c.cPais;
+    static_cast<zv::TEndereco&>(cte_->Receb->EnderReceb) = cte_->Dest.EnderDest;
+    EXPECT_EQ(zvtest::Ler(modulo_, "rvccCTe_dest").Texto(0, "xPais"), c.esperado);
+    EXPECT_EQ(zvtest::Ler(modulo_, "rvccCTe_rec_exp").Texto(0, "rec_xPais"), c.esperado);
+  }
 }
 
 TEST_F(Partes, ExpedidorERecebedor) {

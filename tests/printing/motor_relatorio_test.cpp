@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "platform/data_hora.h"
 #include "platform/erro.h"
@@ -168,6 +169,70 @@ TEST_F(MotorRelatorio, BandaContinuaEmPaginasSeguintes) {
   EXPECT_LT(texto.find("SO NA PRIMEIRA"), primeiraQuebra);
   EXPECT_GT(texto.find("CONTINUACAO"), primeiraQuebra);
   EXPECT_EQ(fonte_.Aberturas("itens"), 1) << "a connection is opened once per run";
+}
+
+// "#conn" holds on the pages where a band of that connection prints rows, "!#conn" on the others:
+// a frame drawn only where its rows go on.
+TEST_F(MotorRelatorio, CondicaoDeLinhasDaBandaNaPagina) {
+  std::vector<std::vector<TValor>> itens, notas;
+  for (int i = 1; i <= 30; ++i) itens.push_back({TValor::Texto("ITEM" + std::to_string(i))});
+  for (int i = 1; i <= 3; ++i) notas.push_back({TValor::Texto("NOTA" + std::to_string(i))});
+  fonte_.Adicionar("itens", {{"nome", TTipoColuna::Texto, 20}}, itens);
+  fonte_.Adicionar("notas", {{"nome", TTipoColuna::Texto, 20}}, notas);
+  const std::string pdf = Gerar(Projeto(R"(
+    <texto x="10" y="5" largura="60" altura="5" se="#itens">QUADRO DE ITENS</texto>
+    <grupo paginas="continuacao" se="#notas">
+      <texto x="10" y="12" largura="60" altura="5">QUADRO DE NOTAS</texto>
+    </grupo>
+    <texto x="100" y="12" largura="60" altura="5" se="!#notas">SEM NOTAS AQUI</texto>
+    <banda conexao="itens" altura-linha="5">
+      <regiao paginas="primeira" x="10" y="20" largura="50" altura="50"/>
+      <regiao paginas="continuacao" x="10" y="20" largura="50" altura="50"/>
+      <texto x="0" y="0" largura="50" altura="5">{itens.nome}</texto>
+    </banda>
+    <banda conexao="notas" altura-linha="5">
+      <regiao paginas="primeira" x="100" y="20" largura="50" altura="10"/>
+      <regiao paginas="continuacao" x="100" y="20" largura="50" altura="50"/>
+      <texto x="0" y="0" largura="50" altura="5">{notas.nome}</texto>
+    </banda>
+  )"));
+  // Items: 10 + 10 + 10 over three pages; notes: 2 on the first page, 1 on the second.
+  ASSERT_EQ(zvtest::PaginasDoPdf(pdf), 3);
+  std::map<int, std::string> pagina;
+  for (const auto& p : zvtest::PalavrasDoPdf(pdf)) pagina[p.pagina] += p.texto + " ";
+  EXPECT_NE(pagina[1].find("QUADRO DE ITENS"), std::string::npos);
+  EXPECT_NE(pagina[3].find("QUADRO DE ITENS"), std::string::npos);
+  EXPECT_EQ(pagina[1].find("QUADRO DE NOTAS"), std::string::npos) << "continuation sheets only";
+  EXPECT_NE(pagina[2].find("QUADRO DE NOTAS"), std::string::npos) << pagina[2];
+  EXPECT_EQ(pagina[3].find("QUADRO DE NOTAS"), std::string::npos) << pagina[3];
+  EXPECT_EQ(pagina[2].find("SEM NOTAS AQUI"), std::string::npos);
+  EXPECT_NE(pagina[3].find("SEM NOTAS AQUI"), std::string::npos);
+  EXPECT_THROW(
+      zv::TProjetoRelatorio::DeTexto(
+          Projeto(R"(<texto x="1" y="1" largura="5" altura="5" se="#itens.nome">x</texto>)"),
+          "teste.rav"),
+      zv::Erro);
+}
+
+// A text that does not fit even at the smallest size keeps the lines that fit whole and leaves
+// the others out: no line is drawn cut in half at the box's edge.
+TEST_F(MotorRelatorio, LinhasQueNaoCabemFicamDeFora) {
+  std::string longo;
+  for (int i = 1; i <= 40; ++i) longo += "PALAVRA" + std::to_string(100 + i) + " ";
+  const std::string pdf =
+      Gerar(Projeto("<texto x=\"20\" y=\"20\" largura=\"40\" altura=\"4\" tamanho=\"8\" "
+                    "vertical=\"meio\">" +
+                    longo + "</texto>"));
+  const double pt = 72.0 / 25.4;
+  int palavras = 0;
+  for (const auto& p : zvtest::PalavrasDoPdf(pdf)) {
+    ++palavras;
+    EXPECT_GE(p.yMin, 20 * pt - 0.5) << p.texto;
+    EXPECT_LE(p.yMax, 24 * pt + 0.5) << p.texto;
+  }
+  EXPECT_GT(palavras, 0);
+  EXPECT_LT(palavras, 40);
+  EXPECT_NE(zvtest::TextoDoPdf(pdf).find("PALAVRA101"), std::string::npos) << "the first line";
 }
 
 TEST_F(MotorRelatorio, ImagensDeArquivoEDeColunaBinaria) {

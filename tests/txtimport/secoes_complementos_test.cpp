@@ -47,6 +47,30 @@ TEST(SecoesComplementares, CaracteristicasObservacoesEImpostos) {
   EXPECT_EQ(Doc("COMPL.CARAC|A\n").Documento().Compl->xCaracSer, "");
 }
 
+// The passage points may come before or after the line of origin and destination; they keep
+// their order, and the CT-e written from the file carries the whole flow.
+TEST(SecoesComplementares, FluxoDaCargaComPassagensEmOrdem) {
+  DestinoMemoria d =
+      Doc("COMPL.FLUXO.PASS|CWB\nCOMPL.FLUXO|FLORIANOPOLIS-FILIAL 01|SAO PAULO-CD 03|R-12\n"
+          "COMPL.FLUXO.PASS|JOINVILLE\n");
+  const TCTe& cte = d.Documento();
+  ASSERT_TRUE(cte.Compl && cte.Compl->fluxo);
+  const TFluxo& f = *cte.Compl->fluxo;
+  EXPECT_EQ(f.xOrig, "FLORIANOPOLIS-FILIAL 01");
+  EXPECT_EQ(f.xDest, "SAO PAULO-CD 03");
+  EXPECT_EQ(f.xRota, "R-12");
+  ASSERT_TRUE(f.pass);
+  ASSERT_EQ(f.pass->Count(), 2);
+  EXPECT_EQ((*f.pass)[0].xPass, "CWB");
+  EXPECT_EQ((*f.pass)[1].xPass, "JOINVILLE");
+  // Destination and route may be left out.
+  DestinoMemoria soOrigem = Doc("COMPL.FLUXO|POA\n");
+  const TFluxo& so = *soOrigem.Documento().Compl->fluxo;
+  EXPECT_EQ(so.xOrig, "POA");
+  EXPECT_EQ(so.xDest, "");
+  EXPECT_FALSE(so.pass);
+}
+
 TEST(SecoesComplementares, EntregaPorTipoDeDataEHora) {
   DestinoMemoria da = Doc("COMPL.ENTREGA|2|2026-12-15||4|08:00:00|12:30\n");
   const TEntrega& a = *da.Documento().Compl->Entrega;
@@ -121,6 +145,9 @@ TEST(SecoesComplementares, Recusas) {
     std::string linhas, mensagem;
   } casos[] = {
       {"COMPL.CARAC", "compl.xCaracAd conteudo invalido"},
+      {"COMPL.FLUXO.PASS| ", "compl.fluxo.pass.xPass conteudo invalido"},
+      {"COMPL.FLUXO|A|B\nCOMPL.FLUXO|C|D",
+       "Linha 3: a seção COMPL.FLUXO aparece mais de uma vez no mesmo CT-e"},
       {"COMPL.OBSCONT|CAMPO|  ", "compl.ObsCont.xTexto conteudo invalido"},
       {"COMPL.OBSFISCO||texto", "compl.ObsFisco.xCampo conteudo invalido"},
       {"COMPL.ENTREGA|5|||0", "compl.Entrega.tpPer conteudo invalido"},
