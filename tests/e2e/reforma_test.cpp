@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "document/chave_acesso.h"
 #include "document/cte_escritor.h"
 #include "e2e/instancia_sefaz.h"
 #include "platform/data_hora.h"
@@ -268,5 +269,60 @@ TEST(Reforma, CodigoDeQuatroDigitosMantemAsColunas) {
       EXPECT_EQ(InstanciaSefaz::Linha(inst.Log()).substr(21), linha.substr(21));
     }
     EXPECT_EQ(larguras[0], larguras[1]) << c.operacao;
+  }
+}
+
+// A CT-e issued in 2027 takes the sum rule at both ends: the program fills a blank vTotDFe with
+// vTPrest + vIBS + vCBS and the authority (the simulator with its clock in February 2027)
+// authorises it, while vTotDFe = vTPrest (the 2026 rule) stops before anything is signed.
+TEST(Reforma, EmissaoDe2027SomaIBSECBSNoTotal) {
+  PastaTemporaria dados;
+  SimuladorSefaz sefaz(dados.Caminho(), {}, {"--agora", "2027-02-01T10:00:00-03:00"});
+  InstanciaSefaz inst(sefaz);
+  const std::string autorizado = "100-Autorizado o uso do CT-e";
+  const struct {
+    const char *nCT, *vTotDFe;
+    std::string mensagem;
+  } casos[] = {
+      {"1601", "", autorizado},
+      {"1602", "1868.50", autorizado},
+      {"1603", "1850.00",
+       "ERRO: Regra 365: imp.vTotDFe informado 1850,00 difere do calculado 1868,50 (vTPrest + "
+       "vIBS + vCBS: CT-e emitido em 2027)"},
+  };
+  for (const auto& c : casos) {
+    PastaTemporaria pasta;
+    std::string txt = LerTexto(
+        TxtDoCaso(pasta, std::string("IMP.IBSCBS|000|000001||") + c.vTotDFe +
+                             "\nIMP.IBSCBS.GIBSCBS|1850.00|0.10|1.85|0.00|0.00|1.85|0.90|16.65\n"));
+    // Number and date of the case, and the key's check digit that follows from them.
+    const std::string numero = zv::PreencherEsquerda(c.nCT, 9, '0');
+    int dv = 0;
+    zv::CalcularDVChave(dv, "3527021122233300018157001" + numero + "110254367");
+    txt = zv::SubstituirTodos(
+        txt, "|57|1|1520|2026-12-10T09:45:00|1|1|8|",
+        std::string("|57|1|") + c.nCT + "|2027-02-01T09:45:00|1|1|" + std::to_string(dv) + "|");
+    zvtest::GravarTexto(pasta.Arquivo("cte.txt"), txt);
+    inst.Rodar({"/EMITIRCT", pasta.Arquivo("cte.txt")});
+    const std::string linha = inst.Resultado();
+    if (c.mensagem != autorizado) {
+      // The reason goes on, past the column's 100 characters, on the lines that follow it.
+      EXPECT_EQ(InstanciaSefaz::Mensagem(linha), zv::Utf8Esquerda(c.mensagem, 100)) << linha;
+      EXPECT_NE(LerTexto(inst.Arquivo("saida.txt")).find("T-e emitido em 2027)"),
+                std::string::npos);
+      EXPECT_TRUE(InstanciaSefaz::Protocolo(linha).empty()) << linha;
+      if (fs::exists(inst.Arquivo("xml")))
+        for (const auto& e : fs::directory_iterator(inst.Arquivo("xml")))
+          EXPECT_EQ(e.path().filename().string().find(numero), std::string::npos) << e.path();
+      continue;
+    }
+    ASSERT_EQ(InstanciaSefaz::Mensagem(linha), c.mensagem) << linha;
+    const std::string chave = InstanciaSefaz::Chave(linha);
+    EXPECT_EQ(chave.substr(2, 4), "2702") << linha;
+    EXPECT_EQ(InstanciaSefaz::Protocolo(linha).substr(3, 2), "27") << linha;
+    const std::string xml = LerTexto(inst.Arquivo("autorizados/" + chave + "-cte.xml"));
+    EXPECT_NE(xml.find("<dhEmi>2027-02-01T09:45:00-03:00</dhEmi>"), std::string::npos);
+    EXPECT_NE(xml.find("<vTotDFe>1868.50</vTotDFe>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<dhRecbto>2027-02-01T10:"), std::string::npos) << xml;
   }
 }

@@ -16,8 +16,6 @@
 #include "documento_xml.h"
 #include "platform/base64.h"
 #include "platform/texto.h"
-#include "regras_reforma.h"
-#include "rejeicao.h"
 #include "security/assinatura.h"
 #include "security/certificado.h"
 #include "security/validacao_schema.h"
@@ -480,31 +478,43 @@ TEST(Simulador, RegrasDaReformaTributaria) {
   }
 }
 
-// The total of a CT-e issued in 2027 adds IBS and CBS (the simulator's clock refuses a later
-// date before its reform rules, so the rules are asked directly).
+// The total of a CT-e issued in 2027 adds IBS and CBS. The simulator's clock set to February
+// 2027 (--agora) takes such a CT-e as the authority will then; a date after that clock is still
+// refused, so the clock is moved, not switched off.
 TEST(Simulador, TotalDe2027SomaIBSECBS) {
   using zvtest::Valor;
-  for (const bool soma : {true, false}) {
-    auto cte = zvtest::CriarCTeRodoviario();
-    cte->Ide.dhEmi = zv::CodificarData(2027, 2, 1) + zv::CodificarHora(9, 0, 0);
-    zvtest::AdicionarIBSCBSSimples(*cte);
-    cte->Imp.vTotDFe = Valor(soma ? 1515 : 1500);
-    zv::TCTeW w(*cte);
-    w.GerarXml();
-    const zv::DocumentoXml doc = zv::LerXml(w.Gerador.ArquivoFormatoXML);
-    xmlNodePtr infCte = zv::sim::Filho(zv::sim::Raiz(doc), "infCte");
-    if (soma) {
-      EXPECT_NO_THROW(zv::sim::ConferirReforma(infCte));
-    } else {
-      try {
-        zv::sim::ConferirReforma(infCte);
-        ADD_FAILURE() << "vTotDFe = vTPrest aceito em 2027";
-      } catch (const zv::sim::Rejeicao& r) {
-        EXPECT_EQ(r.cStat, 365);
-        EXPECT_EQ(r.xMotivo,
-                  "Rejeição: Total do DFe inválido [vTotDFe 1500.0000, esperado "
-                  "1515.0000]");
-      }
+  PastaTemporaria dados;
+  SimuladorSefaz sim(dados.Caminho(), {}, {"--agora", "2027-02-01T10:00:00-03:00"});
+  const zv::TDateTime emissao = zv::CodificarData(2027, 2, 1) + zv::CodificarHora(9, 0, 0);
+  const auto soma = [](zv::TCTe& d) {
+    zvtest::AdicionarIBSCBSSimples(d);
+    d.Imp.vTotDFe = Valor(1515);
+  };
+  const struct {
+    zv::TDateTime dhEmi;
+    void (*ajustar)(zv::TCTe&);
+    const char *cStat, *motivo;
+  } casos[] = {
+      {emissao, soma, "100", "Autorizado o uso do CT-e"},
+      {emissao,
+       [](zv::TCTe& d) {
+         zvtest::AdicionarIBSCBSSimples(d);
+         d.Imp.vTotDFe = Valor(1500);
+       },
+       "365", "Rejeição: Total do DFe inválido [vTotDFe 1500.0000, esperado 1515.0000]"},
+      {emissao + zv::CodificarHora(3, 0, 0), soma, "212",
+       "Rejeição: Data de emissão CTe posterior a data de recebimento"},
+  };
+  int nCT = 900;
+  for (const auto& c : casos) {
+    const CTeDeTeste cte = CTeReforma(++nCT, c.dhEmi, c.ajustar);
+    const RespostaHttp r = Postar(sim.Porta(), kRecepcao, PedidoRecepcao(cte));
+    EXPECT_EQ(Campo(r.corpo, "cStat"), c.cStat) << r.corpo;
+    EXPECT_EQ(Campo(r.corpo, "xMotivo"), c.motivo) << r.corpo;
+    EsperarValida(r.corpo, "retCTe");
+    if (std::string(c.cStat) == "100") {
+      EXPECT_EQ(Campo(r.corpo, "dhRecbto").substr(0, 13), "2027-02-01T10") << r.corpo;
+      EXPECT_EQ(Campo(r.corpo, "nProt").substr(3, 2), "27") << r.corpo;
     }
   }
 }
@@ -533,4 +543,18 @@ TEST(Simulador, RecusaPortaEmUsoEMostraAjuda) {
   EXPECT_EQ(ajuda.codigo, 0);
   EXPECT_EQ(ajuda.saida.rfind("uso: zevuvar-sefaz --porta N --dados PASTA", 0), 0u) << ajuda.saida;
   EXPECT_NE(ajuda.saida.find("--falha ESPEC"), std::string::npos);
+  EXPECT_NE(ajuda.saida.find("--agora DATA-HORA"), std::string::npos);
+
+  // A clock that is not a date-time with its offset stops the simulator before it listens.
+  for (const char* agora : {"2027-02-01T10:00:00", "2027-02-01", "amanhã"}) {
+    const auto relogio =
+        zvtest::Executar({"timeout", "20", zvtest::PastaBin() + "/zevuvar-sefaz", "--porta", "0",
+                          "--dados", outros.Caminho(), "--certificado", pki.servidorCert, "--chave",
+                          pki.servidorChave, "--ca-clientes", pki.caBundle, "--agora", agora});
+    EXPECT_EQ(relogio.codigo, 1) << relogio.saida;
+    EXPECT_EQ(relogio.saida.rfind(
+                  std::string("zevuvar-sefaz: Data-hora inválida em --agora: ") + agora + "\n", 0),
+              0u)
+        << relogio.saida;
+  }
 }

@@ -1,10 +1,26 @@
 #include "datas.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "platform/relogio.h"
 
 namespace zv::sim {
+
+namespace {
+
+// Seconds between the authority's clock and the host's.
+std::atomic<std::time_t> adiantamento{0};
+
+}  // namespace
+
+void AcertarRelogio(std::time_t instante) {
+  adiantamento = instante - std::time(nullptr);
+}
+
+std::time_t AgoraDaAutoridade() {
+  return std::time(nullptr) + adiantamento.load();
+}
 
 std::optional<std::time_t> InstanteDe(const std::string& dataHora) {
   if (dataHora.size() != 25 || dataHora[10] != 'T') return std::nullopt;

@@ -6,6 +6,11 @@
 
 namespace zv::sim {
 
+// The authority's clock: the host's, or one set at start (--agora) that runs on from that
+// instant, so that documents of another date can be tried as the authority would take them then.
+void AcertarRelogio(std::time_t instante);
+std::time_t AgoraDaAutoridade();
+
 // A clock set a little behind the sender's is normal: the manual tolerates five minutes.
 constexpr std::time_t kToleranciaRelogio = 5 * 60;
 

@@ -11,6 +11,7 @@
 
 #include "autorizador.h"
 #include "base_simulada.h"
+#include "datas.h"
 #include "falhas.h"
 #include "opcoes.h"
 #include "platform/arquivos.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
       std::printf("%s\n%s", kUsoSimulador, kAjudaSimulador);
       return 0;
     }
+    if (opcoes.agora) AcertarRelogio(*opcoes.agora);
     PlanoDeFalhas falhas;
     for (const std::string& f : opcoes.falhas) falhas.Adicionar(f);
     BaseSimulada base(opcoes.dados);

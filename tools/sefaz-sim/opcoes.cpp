@@ -2,13 +2,15 @@
 
 #include <charconv>
 
+#include "datas.h"
 #include "platform/erro.h"
 
 namespace zv::sim {
 
 const char* const kUsoSimulador =
     "uso: zevuvar-sefaz --porta N --dados PASTA --certificado servidor.pem --chave "
-    "servidor.key --ca-clientes ca.pem [--schemas PASTA] [--falha ESPEC]... [--prazo-leitura SEG]";
+    "servidor.key --ca-clientes ca.pem [--schemas PASTA] [--falha ESPEC]... [--prazo-leitura SEG] "
+    "[--agora DATA-HORA]";
 
 const char* const kAjudaSimulador =
     "\n"
@@ -23,6 +25,8 @@ const char* const kAjudaSimulador =
     "                     atrasar=3000, status:http500*1, consulta:desconectar, evento:latin1\n"
     "  --prazo-leitura SEG  segundos para o cliente enviar o handshake e os cabeçalhos, e de\n"
     "                     novo para o corpo (padrão 10); depois a conexão é encerrada\n"
+    "  --agora DATA-HORA  o relógio da autoridade parte desse instante e segue dali, por exemplo\n"
+    "                     2027-02-01T10:00:00-03:00 (padrão: o relógio da máquina)\n"
     "  --help             esta ajuda\n"
     "Pronto, escreve \"escutando em https://127.0.0.1:PORTA\"; SIGTERM encerra.\n";
 
@@ -51,7 +55,7 @@ OpcoesSimulador LerOpcoes(const std::vector<std::string>& argumentos) {
       o.ajuda = true;
       return o;
     }
-  std::string porta, prazo;
+  std::string porta, prazo, agora;
   for (std::size_t i = 0; i < argumentos.size(); ++i) {
     const std::string& nome = argumentos[i];
     if (i + 1 >= argumentos.size()) Recusar("Falta o valor de " + nome);
@@ -63,6 +67,7 @@ OpcoesSimulador LerOpcoes(const std::vector<std::string>& argumentos) {
                            : nome == "--ca-clientes"   ? &o.caClientes
                            : nome == "--schemas"       ? &o.schemas
                            : nome == "--prazo-leitura" ? &prazo
+                           : nome == "--agora"         ? &agora
                                                        : nullptr;
     if (nome == "--falha") {
       o.falhas.push_back(valor);
@@ -83,6 +88,10 @@ OpcoesSimulador LerOpcoes(const std::vector<std::string>& argumentos) {
     const auto r = std::from_chars(prazo.data(), fim, o.prazoLeitura);
     if (r.ec != std::errc() || r.ptr != fim || o.prazoLeitura < 1 || o.prazoLeitura > 3600)
       Recusar("Prazo de leitura inválido: " + prazo);
+  }
+  if (!agora.empty()) {
+    o.agora = InstanteDe(agora);
+    if (!o.agora) Recusar("Data-hora inválida em --agora: " + agora);
   }
   return o;
 }

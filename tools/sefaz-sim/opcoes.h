@@ -2,6 +2,9 @@
 // The simulator's command line:
 //   zevuvar-sefaz --porta N --dados DIR --certificado server.pem --chave server.key
 //                 --ca-clientes ca.pem [--schemas DIR] [--falha SPEC]... [--prazo-leitura SEG]
+//                 [--agora AAAA-MM-DDThh:mm:ss-03:00]
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,9 @@ struct OpcoesSimulador {
   bool ajuda = false;  // --help: print the usage and stop
   // Seconds a client has for its handshake and headers, and again for its body.
   int prazoLeitura = 10;
+  // --agora: the instant the authority's clock starts from (its own clock runs on from there);
+  // nothing: the host's clock.
+  std::optional<std::time_t> agora;
 };
 
 // Raises zv::Erro with the usage text when an option is unknown, repeated, missing its value

@@ -2,6 +2,7 @@
 #include <ctime>
 
 #include "autorizador.h"
+#include "datas.h"
 #include "document/auxiliar.h"
 #include "document/chave_acesso.h"
 #include "documento_xml.h"
@@ -13,7 +14,7 @@ namespace zv::sim {
 
 std::string Autorizador::Cadastro(const Requisicao& r, xmlNodePtr dados) {
   RetornoCadastro ret;
-  ret.dhCons = DataHoraSefaz(std::time(nullptr));
+  ret.dhCons = DataHoraSefaz(AgoraDaAutoridade());
   ret.cUF = r.destino.cUF;
   try {
     std::string erro;

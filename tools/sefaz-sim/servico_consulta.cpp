@@ -3,6 +3,7 @@
 
 #include "autorizador.h"
 #include "chave_cte.h"
+#include "datas.h"
 #include "documento_xml.h"
 #include "rejeicao.h"
 #include "respostas.h"
@@ -13,7 +14,7 @@ std::string Autorizador::Consulta(const Requisicao& r, xmlNodePtr dados) {
   xmlNodePtr elemento = PrimeiroFilhoElemento(dados);
   const DocumentoXml mensagem = CopiarElemento(elemento);
   const std::string chave = mensagem ? TextoDoFilho(Raiz(mensagem), "chCTe") : "";
-  const std::time_t agora = std::time(nullptr);
+  const std::time_t agora = AgoraDaAutoridade();
   std::tm hoje{};
   localtime_r(&agora, &hoje);
   const bool chaveValida = ProblemaDaChave(chave, 1900 + hoje.tm_year).empty();

@@ -102,7 +102,7 @@ void Autorizador::ConferirSituacao(const std::string& chave, const std::string& 
   if (tpEvento == "110180") {
     const DocumentoXml cte = LerXml(base_.LerCTe(chave));
     const std::string dhEmi = TextoDe(Descendente(Raiz(cte), "dhEmi"));
-    const std::time_t agora = std::time(nullptr);
+    const std::time_t agora = AgoraDaAutoridade();
     if (!MomentoDaEntregaValido(TextoDoFilho(detalhe, "dhEntrega"), dhEmi, agora))
       Rejeitar(csDataEntregaInvalida);
     if (!MomentoDaEntregaValido(TextoDoFilho(detalhe, "dhHashEntrega"), dhEmi, agora))
@@ -118,7 +118,7 @@ void Autorizador::ConferirSituacao(const std::string& chave, const std::string& 
 }
 
 std::string Autorizador::Evento(const Requisicao& r, xmlNodePtr dados) {
-  const std::time_t agora = std::time(nullptr);
+  const std::time_t agora = AgoraDaAutoridade();
   std::tm hoje{};
   localtime_r(&agora, &hoje);
   xmlNodePtr elemento = PrimeiroFilhoElemento(dados);

@@ -75,7 +75,7 @@ void ConferirNomesDeHomologacao(xmlNodePtr infCte) {
 }  // namespace
 
 std::string Autorizador::Recepcao(const Requisicao& r, xmlNodePtr dados) {
-  const std::time_t agora = std::time(nullptr);
+  const std::time_t agora = AgoraDaAutoridade();
   std::string cUF = r.destino.cUF;
   try {
     std::string xml;

@@ -2,6 +2,7 @@
 #include <ctime>
 
 #include "autorizador.h"
+#include "datas.h"
 #include "document/auxiliar.h"
 #include "documento_xml.h"
 #include "rejeicao.h"
@@ -10,7 +11,7 @@
 namespace zv::sim {
 
 std::string Autorizador::Status(const Requisicao& r, xmlNodePtr dados) {
-  const std::string agora = DataHoraSefaz(std::time(nullptr));
+  const std::string agora = DataHoraSefaz(AgoraDaAutoridade());
   xmlNodePtr elemento = PrimeiroFilhoElemento(dados);
   const DocumentoXml mensagem = CopiarElemento(elemento);
   // The answer names the state asked about, or the authority's own when that is no state.
