@@ -1,12 +1,16 @@
 #include "platform/arquivos.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <system_error>
 
@@ -140,6 +144,48 @@ void GravarArquivo(const std::string& caminho, std::string_view conteudo) {
     throw Erro("Cannot write file \"" + caminho + "\"");
   }
   SincronizarPasta(PastaDoCaminho(caminho));
+}
+
+void GravarArquivoDeSaida(const std::string& caminho, std::string_view conteudo) {
+  struct stat st {};
+  if (::stat(caminho.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+    GravarArquivo(caminho, conteudo);
+    return;
+  }
+  const int fd = ::open(caminho.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw Erro("Cannot open \"" + caminho + "\": " + std::strerror(errno));
+  const bool gravado = GravarTudo(fd, conteudo);
+  ::close(fd);
+  if (!gravado) throw Erro("Cannot write file \"" + caminho + "\"");
+}
+
+void AcrescentarArquivo(const std::string& caminho, std::string_view conteudo) {
+  const int fd = ::open(caminho.c_str(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) throw Erro("Cannot open \"" + caminho + "\": " + std::strerror(errno));
+  const bool gravado = GravarTudo(fd, conteudo);
+  if (::close(fd) != 0 || !gravado) throw Erro("Cannot write file \"" + caminho + "\"");
+}
+
+void GravarGuardandoAnterior(const std::string& caminho, std::string_view conteudo,
+                             const std::string& extensao) {
+  std::string anterior;
+  if (TentarLerArquivo(caminho, anterior) && anterior == conteudo) return;
+  AfastarArquivoExistente(caminho, extensao);
+  GravarArquivo(caminho, conteudo);
+}
+
+void LimparTemporariosOrfaos(const std::string& pasta) {
+  static const std::regex kPadrao(R"(\..+\.[0-9]+-[0-9]+\.tmp)");
+  const auto limite = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  std::error_code ec;
+  for (fs::directory_iterator it(pasta.empty() ? "." : pasta, ec), fim; !ec && it != fim;
+       it.increment(ec)) {
+    std::error_code ec2;
+    if (!it->is_regular_file(ec2) || !std::regex_match(it->path().filename().string(), kPadrao))
+      continue;
+    if (it->last_write_time(ec2) < limite && !ec2) fs::remove(it->path(), ec2);
+  }
 }
 
 std::string ComQuebrasCRLF(std::string_view texto) {

@@ -412,3 +412,21 @@ TEST(ImportacaoTXT, CodificacaoMistaERecusada) {
   EXPECT_EQ(Rejeicao(kIde + "\nCOMPL|BOT\xC3\x82NICO \xC2 FIM\n"),
             "Arquivo com codificação mista: byte inválido em UTF-8 na linha 2, coluna 16");
 }
+
+// A field error names the value read and the line it is on; a line of no known section is
+// skipped and told after the result, like the lines of dropped groups.
+TEST(ImportacaoTXT, ErroDeCampoComValorELinhaESecaoDesconhecidaAvisada) {
+  using zvtest::Linha;
+  const std::string texto = zvtest::kIde + "\nEMIT\nXPTO|1|2\n" +
+                            zvtest::TrocarCampo(Linha("VPREST"), 1, "2.500,00") + "\n";
+  EXPECT_EQ(zvtest::RejeicaoCompleta(texto),
+            "vPrest.vTPrest conteudo invalido: \"2.500,00\" (linha 4)");
+
+  const std::string semErro =
+      zvtest::kIde + "\nXPTO|1|2\nINFCTENORM.SEG|1\n" + Linha("VPREST") + "\nOUTRA\n";
+  zvtest::DestinoMemoria destino = zvtest::Importar(semErro);
+  ASSERT_EQ(destino.documentos.size(), 1u);
+  EXPECT_EQ(destino.alertas[0],
+            "ignorado: não faz parte do leiaute 4.00: INFCTENORM.SEG (linha 3); ignorado: seção "
+            "desconhecida: XPTO (linha 2), OUTRA (linha 5)");
+}
