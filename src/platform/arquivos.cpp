@@ -148,11 +148,26 @@ void GravarArquivo(const std::string& caminho, std::string_view conteudo) {
 
 void GravarArquivoDeSaida(const std::string& caminho, std::string_view conteudo) {
   struct stat st {};
-  if (::stat(caminho.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+  int abertura = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (::stat(caminho.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
     GravarArquivo(caminho, conteudo);
     return;
   }
-  const int fd = ::open(caminho.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (S_ISREG(st.st_mode)) {
+    const std::string pasta = PastaDoCaminho(caminho);
+    struct stat lst {};
+    // A caller may give a file of its own in a folder where nothing can be created: that very
+    // file (no link, no second name) is rewritten in place.
+    const bool soOArquivo = ::access(pasta.empty() ? "." : pasta.c_str(), W_OK | X_OK) != 0 &&
+                            ::lstat(caminho.c_str(), &lst) == 0 && S_ISREG(lst.st_mode) &&
+                            lst.st_nlink == 1;
+    if (!soOArquivo) {
+      GravarArquivo(caminho, conteudo);
+      return;
+    }
+    abertura = O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+  }
+  const int fd = ::open(caminho.c_str(), abertura);
   if (fd < 0) throw Erro("Cannot open \"" + caminho + "\": " + std::strerror(errno));
   const bool gravado = GravarTudo(fd, conteudo);
   ::close(fd);

@@ -32,7 +32,8 @@ void GravarArquivo(const std::string& caminho, std::string_view conteudo);
 // Writes a result: an existing FIFO or device (a caller's pipe, the terminal) is written at once,
 // without waiting for a reader (no reader is a failure); any other name is written as
 // GravarArquivo does, so that a link under that name is replaced, never written through, and a
-// failed write leaves the earlier file. Raises on failure.
+// failed write leaves the earlier file; a file of that name in a folder where no file can be
+// created is rewritten in place when it is a plain file with no other name. Raises on failure.
 void GravarArquivoDeSaida(const std::string& caminho, std::string_view conteudo);
 // Appends the bytes in one write at the end of the file (created when missing), so that lines of
 // runs at the same time never mix. Raises on failure.

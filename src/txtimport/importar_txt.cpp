@@ -127,12 +127,13 @@ std::string_view SemMarcaDeOrdem(std::string_view conteudo) {
   return conteudo;
 }
 
-// False when a required section is missing: the document's totals are not checked then, a
-// missing section being the cause of any divergence they would show.
+// Tells the document's missing section, if any. False when the document's totals cannot be
+// checked: they add up the prestação value, and without VPREST the missing section is the cause
+// of any divergence they would show.
 bool ConferirSecoes(const TSecoesExigidas& exigidas, const TCTe& cte, TDestinoImportacao& destino) {
   const std::string ausente = exigidas.Ausente(cte);
   if (!ausente.empty()) destino.SecaoExigidaAusente(ausente);
-  return ausente.empty();
+  return exigidas.Presente("VPREST");
 }
 
 // A section's own check raised without naming its line: the line is added.

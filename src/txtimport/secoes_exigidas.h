@@ -21,10 +21,10 @@ class TSecoesExigidas {
   // The first section the document started last lacks, in a sentence naming it; empty when it
   // has them all.
   std::string Ausente(const TCTe& cte) const;
-
- private:
+  // Whether the document started last has that section.
   bool Presente(std::string_view palavra) const;
 
+ private:
   std::size_t linhaIde_ = 0;
   std::set<std::string, std::less<>> presentes_;
 };

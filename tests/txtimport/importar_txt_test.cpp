@@ -333,7 +333,7 @@ TEST(ImportacaoTXT, RejeicaoParaNaPrimeiraFalha) {
     ImportarTextoTXT(texto, d);
     FAIL() << "accepted";
   } catch (const Erro& e) {
-    EXPECT_STREQ(e.what(), "emit.EnderEmit.cMun conteudo invalido");
+    EXPECT_STREQ(e.what(), "emit.EnderEmit.cMun conteudo invalido: \"x\" (linha 3)");
   }
   ASSERT_EQ(d.documentos.size(), 2u);
   const TCTe& segundo = d.Documento(1);
@@ -370,7 +370,7 @@ TEST(ImportacaoTXT, ColecaoDoComponente) {
     ImportarTXT(caminho, componente.Conhecimentos);
     FAIL() << "accepted";
   } catch (const Erro& e) {
-    EXPECT_STREQ(e.what(), "ide.cMunEnv conteudo invalido");
+    EXPECT_STREQ(e.what(), "ide.cMunEnv conteudo invalido (linha 3)");
   }
   GravarTexto(caminho, kIde + "\nMSGEXCLEMISSOR|primeiro\n" + TrocarCampo(kIde, 8, "7") +
                            "\nMSGEXCLEMISSOR|segundo\n");
@@ -417,13 +417,13 @@ TEST(ImportacaoTXT, CodificacaoMistaERecusada) {
 // skipped and told after the result, like the lines of dropped groups.
 TEST(ImportacaoTXT, ErroDeCampoComValorELinhaESecaoDesconhecidaAvisada) {
   using zvtest::Linha;
-  const std::string texto = zvtest::kIde + "\nEMIT\nXPTO|1|2\n" +
+  const std::string texto = zvtest::kIde + "\n" + Linha("EMIT") + "\nXPTO|1|2\n" +
                             zvtest::TrocarCampo(Linha("VPREST"), 1, "2.500,00") + "\n";
   EXPECT_EQ(zvtest::RejeicaoCompleta(texto),
             "vPrest.vTPrest conteudo invalido: \"2.500,00\" (linha 4)");
 
-  const std::string semErro =
-      zvtest::kIde + "\nXPTO|1|2\nINFCTENORM.SEG|1\n" + Linha("VPREST") + "\nOUTRA\n";
+  const std::string semErro = zvtest::kIde + "\nXPTO|1|2\n" + Linha("INFCTENORM.SEG") + "\n" +
+                              Linha("VPREST") + "\nOUTRA\n";
   zvtest::DestinoMemoria destino = zvtest::Importar(semErro);
   ASSERT_EQ(destino.documentos.size(), 1u);
   EXPECT_EQ(destino.alertas[0],
