@@ -127,13 +127,9 @@ std::string_view SemMarcaDeOrdem(std::string_view conteudo) {
   return conteudo;
 }
 
-// Tells the document's missing section, if any. False when the document's totals cannot be
-// checked: they add up the prestação value, and without VPREST the missing section is the cause
-// of any divergence they would show.
-bool ConferirSecoes(const TSecoesExigidas& exigidas, const TCTe& cte, TDestinoImportacao& destino) {
-  const std::string ausente = exigidas.Ausente(cte);
-  if (!ausente.empty()) destino.SecaoExigidaAusente(ausente);
-  return exigidas.Presente("VPREST");
+void ConferirSecoes(const TSecoesExigidas& exigidas, const TCTe& cte, TDestinoImportacao& destino) {
+  if (const std::string ausente = exigidas.Ausente(cte); !ausente.empty())
+    destino.SecaoExigidaAusente(ausente);
 }
 
 // A section's own check raised without naming its line: the line is added.
@@ -148,7 +144,7 @@ void ImportarTextoTXT(std::string_view conteudo, TDestinoImportacao& destino) {
   const std::string texto = TextoEntradaParaUtf8(SemMarcaDeOrdem(conteudo));
   destino.Limpar();
   TCTe* atual = nullptr;
-  std::vector<TCTe*> documentos;  // complete ones: their totals are checked at the end
+  std::vector<TCTe*> documentos;
   TSecoesExigidas exigidas;
   std::set<std::string> unicasLidas;  // of the current CT-e
   TLinhasIgnoradas ignoradas;         // of the current CT-e
@@ -171,7 +167,7 @@ void ImportarTextoTXT(std::string_view conteudo, TDestinoImportacao& destino) {
     }
     if (palavra == kSecaoIde) {
       if (atual) {
-        if (!ConferirSecoes(exigidas, *atual, destino)) documentos.pop_back();
+        ConferirSecoes(exigidas, *atual, destino);
         ignoradas.Entregar(destino);
       }
       atual = &destino.Adicionar();
@@ -195,7 +191,7 @@ void ImportarTextoTXT(std::string_view conteudo, TDestinoImportacao& destino) {
       throw Erro(ComLinha(e.what(), numeroLinha));
     }
   }
-  if (atual && !ConferirSecoes(exigidas, *atual, destino)) documentos.pop_back();
+  if (atual) ConferirSecoes(exigidas, *atual, destino);
   for (TCTe* cte : documentos) ConcluirReforma(*cte);
   if (atual) ignoradas.Entregar(destino);
 }

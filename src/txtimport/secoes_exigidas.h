@@ -21,10 +21,10 @@ class TSecoesExigidas {
   // The first section the document started last lacks, in a sentence naming it; empty when it
   // has them all.
   std::string Ausente(const TCTe& cte) const;
-  // Whether the document started last has that section.
-  bool Presente(std::string_view palavra) const;
 
  private:
+  bool Presente(std::string_view palavra) const;
+
   std::size_t linhaIde_ = 0;
   std::set<std::string, std::less<>> presentes_;
 };
