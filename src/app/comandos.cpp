@@ -1,5 +1,6 @@
 #include "app/comandos.h"
 
+#include <algorithm>
 #include <iostream>
 #include <utility>
 
@@ -63,21 +64,50 @@ bool ComandoExigeConfiguracao(std::optional<TComando> comando) {
   return comando && *comando != TComando::GerarConfig && *comando != TComando::Versao;
 }
 
-void LerOpcoes(TExecucao& ex) {
-  ex.ArquivoSaida = ex.ArquivoSaidaPadrao;
-  ex.EmailsComando.clear();
-  for (std::size_t i = 3; i < ex.argumentos.size(); ++i) {
+namespace {
+
+bool EhOpcaoComValor(const std::string& opcao) {
+  return opcao == "-AS" || opcao == "-EMAIL";
+}
+
+bool EhOpcao(const std::string& argumento) {
+  const std::string opcao = Maiusculas(argumento);
+  return EhOpcaoComValor(opcao) || opcao.rfind("-ABRIRPDF=", 0) == 0;
+}
+
+}  // namespace
+
+void SepararOpcoes(TExecucao& ex) {
+  TOpcoesLinha& o = ex.Opcoes;
+  o = {};
+  std::vector<std::string> posicionais(
+      ex.argumentos.begin(),
+      ex.argumentos.begin() + std::min<std::size_t>(2, ex.argumentos.size()));
+  for (std::size_t i = 2; i < ex.argumentos.size(); ++i) {
     const std::string opcao = Maiusculas(ex.argumentos[i]);
-    const std::string proximo = ex.Argumento(i + 1);
-    if (opcao == "-AS") {
-      if (!proximo.empty()) ex.ArquivoSaida = proximo;
-    } else if (opcao == "-EMAIL") {
-      if (!proximo.empty()) ex.EmailsComando = proximo;
-    } else if (opcao.substr(0, 10) == "-ABRIRPDF=" && opcao.size() > 10 && ex.componente) {
-      if (opcao[10] == 'S' || opcao[10] == 'N')
-        ex.componente->Configuracoes.Geral.AbrirPDFAuto = std::string(1, opcao[10]);
+    if (!EhOpcao(opcao)) {
+      posicionais.push_back(ex.argumentos[i]);
+      continue;
     }
+    if (opcao.rfind("-ABRIRPDF=", 0) == 0) {
+      if (opcao.size() > 10 && (opcao[10] == 'S' || opcao[10] == 'N')) o.AbrirPDF = opcao[10];
+      continue;
+    }
+    // The value is the next argument unless that one is an option itself; an empty value (or
+    // none) keeps what was there.
+    if (i + 1 >= ex.argumentos.size() || EhOpcao(ex.argumentos[i + 1])) continue;
+    const std::string valor = ex.argumentos[++i];
+    if (valor.empty()) continue;
+    (opcao == "-AS" ? o.ArquivoSaida : o.Emails) = valor;
   }
+  ex.argumentos = std::move(posicionais);
+}
+
+void LerOpcoes(TExecucao& ex) {
+  ex.ArquivoSaida = ex.Opcoes.ArquivoSaida.value_or(ex.ArquivoSaidaPadrao);
+  ex.EmailsComando = ex.Opcoes.Emails.value_or("");
+  if (ex.Opcoes.AbrirPDF && ex.componente)
+    ex.componente->Configuracoes.Geral.AbrirPDFAuto = std::string(1, ex.Opcoes.AbrirPDF);
 }
 
 void PrepararRelatorio(TExecucao& ex) {
@@ -92,21 +122,50 @@ void LiberarObjetos(TExecucao& ex) {
   }
 }
 
-void ExecutarComando(TExecucao& ex, const std::string& palavra) {
-  const std::optional<TComando> comando = IdentificarComando(palavra);
-  const bool exigeConfiguracao = ComandoExigeConfiguracao(comando);
-  if (exigeConfiguracao) {
-    PrepararRelatorio(ex);
+namespace {
+
+// The result file of this run, unless it names a file the program must keep: then the
+// console, and the refusal.
+std::optional<std::string> EscolherArquivoSaida(TExecucao& ex) {
+  LerOpcoes(ex);
+  std::optional<std::string> recusa = RecusaDoArquivoSaida(ex, ex.ArquivoSaida);
+  if (recusa) ex.ArquivoSaida.clear();
+  return recusa;
+}
+
+void LerConfiguracaoDoComando(TExecucao& ex) {
+  PrepararRelatorio(ex);
+  try {
     if (!ArquivoExiste(CaminhoDoArquivo("CONFIGURACAO")))
       throw Erro("Arquivo de configuracao nao existe. Para cria-lo, execute a opcao /GERARCONFIG ");
     LerConfiguracao(ex);
+  } catch (...) {
+    // The caller waits on its result file whatever stopped the run: the line goes there too.
+    EscolherArquivoSaida(ex);
+    throw;
   }
-  LerOpcoes(ex);
-  if (const std::optional<std::string> recusa = RecusaDoArquivoSaida(ex, ex.ArquivoSaida)) {
-    ex.ArquivoSaida.clear();
-    throw Erro(*recusa);
-  }
+}
+
+// A run killed while writing leaves its temporary file beside the name it was writing: the next
+// run removes those of the folders it writes to.
+void LimparTemporariosDaExecucao(const TExecucao& ex) {
+  const TGeralConf& geral = ex.componente->Configuracoes.Geral;
+  for (const std::string& pasta :
+       {geral.PathSalvar(), geral.PathSalvarXML, geral.PathSalvarPDF,
+        PastaDoCaminho(Trim(ex.ArquivoSaida)), PastaDoCaminho(Trim(ex.ArquivoLog))})
+    LimparTemporariosOrfaos(pasta);
+}
+
+}  // namespace
+
+void ExecutarComando(TExecucao& ex, const std::string& palavra) {
+  const std::optional<TComando> comando = IdentificarComando(palavra);
+  const bool exigeConfiguracao = ComandoExigeConfiguracao(comando);
+  SepararOpcoes(ex);
+  if (exigeConfiguracao) LerConfiguracaoDoComando(ex);
+  if (const std::optional<std::string> recusa = EscolherArquivoSaida(ex)) throw Erro(*recusa);
   if (!comando) throw Erro(palavra + ": o comando informado e invalido");
+  if (exigeConfiguracao) LimparTemporariosDaExecucao(ex);
   const EntradaComando& entrada = Entrada(*comando);
   if (entrada.exigeCertificado) VerificarValidadeCertificado(ex);
   entrada.fluxo(ex);
@@ -119,12 +178,10 @@ void ProcessarComando(TExecucao& ex) {
   try {
     ExecutarComando(ex, palavra);
   } catch (const std::exception& erro) {
-    const std::string operacao = Utf8Meio(ex.Argumento(1), 1, 100);
     try {
-      GravarLinhaResultado(
-          ex.ArquivoSaida,
-          ex.ArquivoLog != ex.ArquivoSaida ? std::optional(ex.ArquivoLog) : std::nullopt,
-          {operacao, "", erro.what(), "", "", "", "", ""});
+      TResultado linha(ex, Utf8Meio(ex.Argumento(1), 1, 100));
+      linha.mensagem = erro.what();
+      linha.Gravar();
     } catch (...) {
       std::cout << "[ERRO]: " << erro.what() << std::endl;
     }

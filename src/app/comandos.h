@@ -30,6 +30,11 @@ enum class TComando {
 
 std::optional<TComando> IdentificarComando(const std::string& palavra);
 bool ComandoExigeConfiguracao(std::optional<TComando> comando);
+// Takes the options out of the arguments (from argument 2 on) into execucao.Opcoes: an argument
+// that spells an option is that option, never a positional value, wherever it stands.
+void SepararOpcoes(TExecucao& execucao);
+// The result file, the recipients and the PDF switch of this run from the options and the
+// configuration read.
 void LerOpcoes(TExecucao& execucao);
 void PrepararRelatorio(TExecucao& execucao);
 void LiberarObjetos(TExecucao& execucao);

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "app/linha_log.h"
+#include "app/resultado.h"
 #include "app/saida_protegida.h"
 #include "platform/arquivo_ini.h"
 #include "platform/arquivos.h"
@@ -90,10 +90,19 @@ void LerConfiguracaoEmail(const TArquivoIni& ini, TConfEmail& email) {
 void LerConfiguracao(TExecucao& ex) {
   const std::string caminho = CaminhoDoArquivo("CONFIGURACAO");
   if (!ArquivoExiste(caminho)) throw Erro("Arquivo " + caminho + " não encontrado");
+  // An INI that cannot be read would pass for an empty one and fail far from its cause.
+  if (std::string conteudo; !TentarLerArquivo(caminho, conteudo))
+    throw Erro("Arquivo de configuracao " + caminho + " nao pode ser lido");
   const TArquivoIni ini(caminho);
+  // First the files of the outcome, so that any later failure of the reading reaches them.
+  ex.ArquivoSaidaPadrao = ini.LerTexto("Geral", "ArquivoSaidaPadrao", "");
+  ex.ArquivoLog = ini.LerTexto("Geral", "ArquivoLOG", "zevuvar.log");
 
   ex.Emitente.CNPJ = ini.LerTexto("Emitente", "CNPJ", "");
-  if (!ex.componente) ex.componente = std::make_unique<TZevuCTe>(ex.Emitente.CNPJ);
+  if (!ex.componente) {
+    ex.componente = std::make_unique<TZevuCTe>(ex.Emitente.CNPJ);
+    ex.componente->Configuracoes.Geral.Relogio = ex.Relogio;
+  }
   // Waits of up to minutes are shown on standard error; the result line stays where it goes.
   if (!ex.componente->OnProgresso)
     ex.componente->OnProgresso = [](const std::string& texto) { std::cerr << texto << std::endl; };
@@ -113,7 +122,6 @@ void LerConfiguracao(TExecucao& ex) {
   } pastas[] = {{pathPDF, "PathSalvarPDF"}, {pathSalvar, "PathSalvar"}, {pathXML, "PathSalvarXML"}};
   for (const auto& p : pastas) ForcarPastaDaChave(p.pasta, p.chave);
 
-  ex.ArquivoSaidaPadrao = ini.LerTexto("Geral", "ArquivoSaidaPadrao", "");
   ex.Sistema = Minusculas(ini.LerTexto("Geral", "Sistema", ""));
   geral.Salvar = true;
   geral.SetPathSalvar(pathSalvar);
@@ -121,7 +129,6 @@ void LerConfiguracao(TExecucao& ex) {
   geral.PathSalvarPDF = pathPDF;
   geral.PathSalvarXML = pathXML;
   geral.AbrirPDFAuto = ini.LerTexto("Geral", "AbrirPDFAuto", "N");
-  ex.ArquivoLog = ini.LerTexto("Geral", "ArquivoLOG", "zevuvar.log");
   ex.RavDACTE = ini.LerTexto("Geral", "RAV_DACTE", ex.RavDACTE);
   ex.RavDACCE = ini.LerTexto("Geral", "RAV_DACCE", "");
   if (ex.RavDACCE.empty()) ex.RavDACCE = ex.RavDACTE;
@@ -146,9 +153,7 @@ void LerConfiguracao(TExecucao& ex) {
   ws.Timeout = ini.LerInteiro("WebService", "Timeout", 120);
 
   AplicarTZD(ini.LerTexto("TZD", "Antes", ""), ini.LerTexto("TZD", "Data", ""),
-             ini.LerTexto("TZD", "Apartir", ""), geral.TZD,
-             SomenteData(DataHoraNoDeslocamento(geral.Relogio.Agora(),
-                                                MinutosDoFusoLocal(geral.Relogio.Agora()))));
+             ini.LerTexto("TZD", "Apartir", ""), geral.TZD, SomenteData(AgoraLocal(geral.Relogio)));
   if (geral.TZD.empty()) geral.TZD = ini.LerTexto("Geral", "TZD", "");
   // A malformed offset would only show as a schema failure of every document.
   geral.AgoraNoFuso();
@@ -193,8 +198,9 @@ bool GerarArquivoConfiguracao(const std::string& caminho) {
 }
 
 void ExecutarGerarConfig(TExecucao& ex) {
+  // Argument 3, else the "-AS" option; the configuration is not read for this command.
   std::string saida = ex.Argumento(3);
-  if (saida.empty()) saida = ex.ArquivoSaidaPadrao;
+  if (saida.empty()) saida = ex.ArquivoSaida;
   if (const std::optional<std::string> recusa = RecusaDoArquivoSaida(ex, saida))
     throw Erro(*recusa);
   const std::string caminho = CaminhoDoArquivo("CONFIGURACAO");
@@ -206,7 +212,9 @@ void ExecutarGerarConfig(TExecucao& ex) {
   const std::string mensagem = GerarArquivoConfiguracao(caminho)
                                    ? "OK -Arquivo de configuracao gerado com sucesso"
                                    : "ERR-Nao foi possivel gerar o arquivo de configuracao";
-  GravarLinhaLog(saida, "GERARCONFIG", "", mensagem, "", "", "", 0);
+  TResultado linha = TResultado::SomenteArquivo(ex, "GERARCONFIG", saida);
+  linha.mensagem = mensagem;
+  linha.Gravar();
 }
 
 }  // namespace zv

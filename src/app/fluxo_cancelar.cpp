@@ -19,14 +19,13 @@
 #include "platform/formato.h"
 #include "platform/texto.h"
 #include "printing/arquivos_pdf.h"
+#include "webservices/status_evento.h"
 
 namespace zv {
 
 namespace {
 
 constexpr int kMaximoTentativas = 15;
-constexpr int kDuplicidadeEvento = 631;
-constexpr int kRegistrado = 135;
 constexpr std::string_view kTipoCancelamento = "110111";
 
 struct TPedidoCancelamento {
@@ -86,7 +85,8 @@ void ConcluirCancelamento(TExecucao& ex, const TPedidoCancelamento& p, TEventoWS
   const std::string caminhoProc = chamada.Evento->PastaXML() + p.chave + "-can.xml";
   protocolo = chamada.EventoRetorno->nProt;
   if (ArquivoExiste(caminhoProc) && !jaCancelado) {
-    const std::string afastado = caminhoProc + FormatarDataHora("hhnnss", Agora());
+    const std::string afastado = TrocarExtensao(caminhoProc, "") +
+                                 FormatarDataHora("hhnnss", AgoraLocal(ex.Relogio)) + ".xml";
     // An earlier processed event is kept, never overwritten.
     if (ArquivoExiste(afastado) || !RenomearArquivo(caminhoProc, afastado))
       throw Erro("Nao foi possivel renomear o arquivo " + caminhoProc + " para " + afastado);
@@ -152,19 +152,19 @@ void RegistrarCancelamento(TExecucao& ex, const TPedidoCancelamento& p, std::str
       if (retorno.cStat == kDuplicidadeEvento && tentativa < kMaximoTentativas) continue;
 
       bool jaCancelado = false;
-      if (retorno.cStat != kRegistrado) {
+      if (retorno.cStat != kEventoRegistrado) {
         ExecutarConsultarCT(ex);
-        if (consulta.cStat == kRegistrado && consulta.tpEvento == kTipoCancelamento) {
+        if (consulta.cStat == kEventoRegistrado && consulta.tpEvento == kTipoCancelamento) {
           jaCancelado = true;
-          retorno.cStat = kRegistrado;
+          retorno.cStat = kEventoRegistrado;
           long long nProt = 0;
           if (consulta.RetConsSitCTe &&
               TentarTextoParaInteiro(consulta.RetConsSitCTe->retCancCTe, nProt))
             retorno.nProt = nProt;
-          resultado = std::to_string(kRegistrado) + "-CT-e jah encontrava-se cancelado";
+          resultado = std::to_string(kEventoRegistrado) + "-CT-e jah encontrava-se cancelado";
         }
       }
-      if (retorno.cStat == kRegistrado)
+      if (retorno.cStat == kEventoRegistrado)
         ConcluirCancelamento(ex, p, chamada, jaCancelado, protocolo, avisos);
       return;
     } catch (const std::exception& e) {

@@ -24,7 +24,6 @@ namespace zv {
 
 namespace {
 
-constexpr std::size_t kTamanhoChave = 44;
 constexpr int kSequenciaMaxima = 999;
 
 using TMontarDetalhe =
@@ -147,9 +146,9 @@ std::string GuardarProcEvento(TEventoWS& chamada) {
   nome = nome.substr(0, nome.size() - 4) + "-procEventoCTe.xml";
   const std::string caminho = evento.PastaXML() + nome;
   if (!evento.PastaXML().empty()) ForcarPastas(evento.PastaXML());
-  AfastarArquivoExistente(caminho, ".xml");
-  GravarArquivo(caminho,
-                ComQuebrasCRLF(chamada.MontarProcEvento(chamada.XmlEvento, chamada.RetWS())));
+  GravarGuardandoAnterior(
+      caminho, ComQuebrasCRLF(chamada.MontarProcEvento(chamada.XmlEvento, chamada.RetWS())),
+      ".xml");
   return caminho;
 }
 
@@ -179,12 +178,13 @@ std::string CorpoAviso(const TExecucao& ex, const TEvento& evento, const std::st
 
 void ExecutarEventoDoCTe(TExecucao& ex, const TComandoEvento& comando) {
   const std::string chave = ChaveDoArgumento(ex, 2);
-  std::string mensagem, protocolo, anexos;
+  std::string mensagem, protocolo, anexos, falhaAposRegistro;
   TEventoWS* registrado = nullptr;
   try {
     if (ex.argumentos.size() < comando.argumentos)
       throw Erro(std::string("Informar parametros ") + comando.uso);
-    if (Utf8Tamanho(chave) != kTamanhoChave) throw Erro("A chave do CT-e nao possui 44 digitos");
+    if (Utf8Tamanho(chave) != kTamanhoChaveAcesso)
+      throw Erro("A chave do CT-e nao possui 44 digitos");
     const std::optional<int> sequencia = InteiroDoTexto(Trim(ex.Argumento(3)));
     if (!sequencia || *sequencia < 1 || *sequencia > kSequenciaMaxima)
       throw Erro("Parametro SeqEvento " + ex.Argumento(3) + " invalido");
@@ -215,13 +215,17 @@ void ExecutarEventoDoCTe(TExecucao& ex, const TComandoEvento& comando) {
       anexos = GuardarProcEvento(chamada);
     }
   } catch (const std::exception& e) {
-    // A registered event stays registered: a failure after it is told beside its outcome.
-    mensagem = registrado ? mensagem + " - ERR-" + e.what() : std::string("ERR-") + e.what();
+    // A registered event stays registered: a failure after it is told after its outcome.
+    if (registrado)
+      falhaAposRegistro = e.what();
+    else
+      mensagem = std::string("ERR-") + e.what();
   }
   TResultado linha(ex, comando.operacao);
   linha.chave = chave;
   linha.mensagem = mensagem;
   linha.protocolo = protocolo;
+  linha.Anotar(falhaAposRegistro);
   linha.Gravar();
   if (!registrado) return;
 

@@ -9,16 +9,16 @@
 #include "app/linha_log.h"
 #include "app/resultado.h"
 #include "document/auxiliar.h"
+#include "document/chave_acesso.h"
 #include "platform/arquivos.h"
 #include "platform/erro.h"
 #include "platform/formato.h"
 #include "platform/texto.h"
+#include "webservices/status_evento.h"
 
 namespace zv {
 
 namespace {
-
-constexpr std::size_t kTamanhoChave = 44;
 
 void EnviarCartaCorrecao(TExecucao& ex, const std::string& chave, const std::string& arquivo,
                          std::string& resultado, int sequencia) {
@@ -70,7 +70,7 @@ void ExecutarEmitirCC(TExecucao& ex) {
     linha.Gravar();
   };
   try {
-    if (Utf8Tamanho(chave) != kTamanhoChave) {
+    if (Utf8Tamanho(chave) != kTamanhoChaveAcesso) {
       mensagem = "ERR-A chave do CT-e nao possui 44 digitos";
     } else if (!ArquivoExiste(dados)) {
       mensagem = "ERR-O arquivo da Carta de Correcao nao existe ou esta indisponivel: " + dados;
@@ -80,21 +80,21 @@ void ExecutarEmitirCC(TExecucao& ex) {
       EnviarCartaCorrecao(ex, chave, dados, mensagem, sequencia);
       const TEventoWS& chamada = *ex.componente->WebServices->EnvEvento;
       const TEventoRetorno& retorno = *chamada.EventoRetorno;
-      try {
-        if (chamada.Registrado()) {
-          protocolo = std::to_string(retorno.nProt);
+      if (chamada.Registrado()) {
+        protocolo = std::to_string(retorno.nProt);
+        try {
           linha.Anotar(TResultado::FalhaEmail(GerarDACCe(ex, ex.ArquivoSaida, dados,
                                                          ex.Argumento(5), retorno.NomeArqXML,
                                                          ex.EmailsComando, false, sequencia)));
+        } catch (const std::exception& e) {
+          // The letter is registered: a failed print is told after the outcome.
+          linha.Anotar(std::string("DACCe não gerada: ") + e.what());
         }
-      } catch (...) {
-        // The letter is registered; a failed print only leaves the protocol out of the line.
-        protocolo.clear();
       }
     }
-  } catch (...) {
-    gravar();
-    throw;
+  } catch (const std::exception& e) {
+    // Nothing was registered: the failure is the outcome.
+    mensagem = e.what();
   }
   gravar();
 }
@@ -119,15 +119,15 @@ void ExecutarDesacordo(TExecucao& ex) {
   std::string mensagem;
   try {
     EnviarDesacordo(ex, chave, *sequencia, observacao, mensagem);
-  } catch (...) {
-    GravarResultadoELog(ex, "DESACORDO", chave, mensagem);
-    throw;
+  } catch (const std::exception& e) {
+    // Signing or saving failed: nothing was sent, the failure is the outcome.
+    mensagem = e.what();
   }
   TResultado linha(ex, "DESACORDO");
   linha.chave = chave;
   linha.mensagem = mensagem;
   linha.Gravar();
-  if (!ComecaCom(mensagem, "135")) return;
+  if (!ComecaCom(mensagem, std::to_string(kEventoRegistrado))) return;
   const std::string numero = NumeroDoCTe(chave).value_or(chave);
   linha.AvisarEmail(
       EnviarEmailAnexos(ex.EmailsComando, "Desacordo de Serviço de Transporte CTe nro " + numero,

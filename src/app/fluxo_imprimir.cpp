@@ -18,6 +18,7 @@
 #include "webservices/conferencia_retorno.h"
 #include "webservices/namespaces_fiscais.h"
 #include "webservices/proc_cte.h"
+#include "webservices/status_evento.h"
 
 namespace zv {
 
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kAutorizado = 100;
 constexpr int kCancelado = 135;
-constexpr int kEventoRegistrado = 135;
 
 std::string ValidadeCertificadoISO(const TExecucao& ex) {
   try {

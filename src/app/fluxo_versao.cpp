@@ -1,10 +1,14 @@
 #include "app/fluxos.h"
-#include "app/linha_log.h"
+#include "app/resultado.h"
+#include "platform/versao.h"
 
 namespace zv {
 
-void ExecutarVersao(TExecucao&) {
-  GravarLinhaLog("", "VERSAO", "", "4.0.2", "", "", "", 0);
+void ExecutarVersao(TExecucao& ex) {
+  // On the console, whatever the options say.
+  TResultado linha = TResultado::SomenteArquivo(ex, "VERSAO", "");
+  linha.mensagem = kVersaoPrograma;
+  linha.Gravar();
 }
 
 }  // namespace zv

@@ -5,6 +5,7 @@
 #include "app/resultado.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
+#include "webservices/status_evento.h"
 
 namespace zv {
 
@@ -39,7 +40,7 @@ void ExecutarConsultarCT(TExecucao& ex) {
   consulta.Processar();
   const std::string codigo = std::to_string(consulta.cStat);
   const std::string mensagem =
-      consulta.cStat == 135 && consulta.tpEvento == "110111"
+      consulta.cStat == kEventoRegistrado && consulta.tpEvento == "110111"
           ? codigo + "-Evento [de cancelamento] registrado e vinculado a CT-e"
           : MontarRetorno(codigo, consulta.xMotivo);
   GravarResultadoELog(ex, "CONSULTAR", chave, mensagem, "", consulta.Protocolo);

@@ -1,7 +1,6 @@
 #include "app/linha_log.h"
 
 #include <cctype>
-#include <fstream>
 #include <iostream>
 
 #include "platform/arquivos.h"
@@ -70,7 +69,9 @@ std::string MontarLinhaLog(const ColunasLinhaLog& c, double momento) {
   linha += ' ' + Coluna(c.reserva1, 19);
   linha += ' ' + SemControles(c.reserva2);
   linha += '\n';
-  if (!linhaExtra.empty()) linha += linhaExtra + '\n';
+  // The extra line starts with one blank (a continuation line with 83), so that no text it
+  // holds can pass for a line of its own.
+  if (!Trim(SemControles(linhaExtra)).empty()) linha += ' ' + Trim(SemControles(linhaExtra)) + '\n';
   for (std::string resto = RestoDaMensagem(mensagem); !resto.empty();
        resto = RestoDaMensagem(resto)) {
     linha += std::string(kColunaMensagem, ' ');
@@ -84,21 +85,34 @@ bool GravarLinhaLog(const std::string& arquivo, const std::string& operacao,
                     const std::string& coluna5, const std::string& protocolo,
                     const std::string& validade, int anexar, const std::string& coluna8,
                     const std::string& coluna9) {
+  GravarLinhaLog(arquivo,
+                 {operacao, chave, mensagem, coluna5, protocolo, validade, coluna8, coluna9},
+                 anexar, Agora());
+  return false;
+}
+
+void GravarLinhaLog(const std::string& arquivo, const ColunasLinhaLog& colunas, int anexar,
+                    double momento) {
   const std::string caminho = Trim(arquivo);
-  const std::string texto = MontarLinhaLog(
-      {operacao, chave, mensagem, coluna5, protocolo, validade, coluna8, coluna9}, Agora());
+  const std::string texto = MontarLinhaLog(colunas, momento);
   if (caminho.empty()) {
     std::cout << texto << std::flush;
-    return false;
+    return;
   }
-  const std::string pasta = PastaDoCaminho(caminho);
-  if (!pasta.empty() && !PastaExiste(pasta)) CriarPasta(pasta);
-  const bool acrescentar = anexar == 1 && ArquivoExiste(caminho);
-  std::ofstream out(caminho, std::ios::binary | (acrescentar ? std::ios::app : std::ios::trunc));
-  if (out) out << SubstituirTodos(texto, "\n", "\r\n");
-  out.close();
-  if (!out) throw Erro("Erro ao criar o arquivo: " + caminho);
-  return false;
+  try {
+    const std::string pasta = PastaDoCaminho(caminho);
+    if (!pasta.empty() && !PastaExiste(pasta)) CriarPasta(pasta);
+    const std::string linhas = SubstituirTodos(texto, "\n", "\r\n");
+    // The log keeps every run: appended in place. The result file holds this run only: a new
+    // file takes its name, so that a failed write keeps the earlier one and a link under that
+    // name is never written through.
+    if (anexar == 1)
+      AcrescentarArquivo(caminho, linhas);
+    else
+      GravarArquivoDeSaida(caminho, linhas);
+  } catch (const std::exception&) {
+    throw Erro("Erro ao criar o arquivo: " + caminho);
+  }
 }
 
 bool GravarArquivoSaida(const std::string& caminho, const std::string& texto) {

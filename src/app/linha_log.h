@@ -27,6 +27,10 @@ bool GravarLinhaLog(const std::string& arquivo, const std::string& operacao,
                     const std::string& validade, int anexar, const std::string& coluna8 = "",
                     const std::string& coluna9 = "");
 
+// The same, with the columns and the moment of the line given.
+void GravarLinhaLog(const std::string& arquivo, const ColunasLinhaLog& colunas, int anexar,
+                    double momento);
+
 // Writes `texto` as the only line of the file; raises with the cause on failure.
 bool GravarArquivoSaida(const std::string& caminho, const std::string& texto);
 

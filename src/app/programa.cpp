@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/comandos.h"
+#include "platform/versao.h"
 
 namespace zv {
 
@@ -11,7 +12,7 @@ namespace {
 void ExibirBanner(const std::string& codigo) {
   if (codigo != "ZEVUVAR") return;
   std::cout << "ZevuVAr - CT-e 4.00 pela linha de comando\n"
-            << "Versao 4.0.2\n"
+            << "Versao " << kVersaoPrograma << "\n"
             << "Ajuda: README.md junto ao programa\n"
             << std::flush;
 }

@@ -63,6 +63,43 @@ std::vector<TProtegido> Protegidos(const TExecucao& ex) {
   return lista;
 }
 
+// The folders of the documents the program keeps: the authorised CT-e and events, the PDFs, the
+// signed files and exchanges.
+std::vector<std::string> PastasDeDocumentos(const TExecucao& ex) {
+  std::vector<std::string> pastas = {ex.CIOT.PathSalvar, ex.CIOT.PathSalvarPDF};
+  if (ex.componente) {
+    const TGeralConf& geral = ex.componente->Configuracoes.Geral;
+    pastas.insert(pastas.end(), {geral.PathSalvarXML, geral.PathSalvarPDF, geral.PathSalvar()});
+  }
+  std::vector<std::string> validas;
+  for (const std::string& p : pastas)
+    if (!Trim(p).empty()) validas.push_back(Trim(p));
+  return validas;
+}
+
+// A kept document's name: an XML (CT-e, events, requests and answers) or a PDF.
+bool NomeDeDocumento(const fs::path& caminho) {
+  const std::string extensao = Minusculas(caminho.extension().string());
+  return extensao == ".xml" || extensao == ".pdf";
+}
+
+bool DocumentoGuardado(const fs::path& alvo, const std::vector<std::string>& pastas) {
+  if (!NomeDeDocumento(alvo)) return false;
+  for (const std::string& pasta : pastas)
+    if (Dentro(alvo.parent_path(), Normalizado(pasta))) return true;
+  return false;
+}
+
+// A second name of a kept document (a hard link made elsewhere).
+bool LigacaoADocumento(const std::string& alvo, const std::vector<std::string>& pastas) {
+  std::error_code ec;
+  if (fs::hard_link_count(alvo, ec) < 2 || ec) return false;
+  for (const std::string& pasta : pastas)
+    for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec))
+      if (NomeDeDocumento(it->path()) && MesmoArquivo(alvo, it->path().string())) return true;
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::string> RecusaDoArquivoSaida(const TExecucao& ex, const std::string& caminho) {
@@ -79,6 +116,10 @@ std::optional<std::string> RecusaDoArquivoSaida(const TExecucao& ex, const std::
              (p.pasta ? std::string("parte da pasta com ") : std::string()) + p.descricao +
              " do programa";
   }
+  const std::vector<std::string> pastas = PastasDeDocumentos(ex);
+  if (DocumentoGuardado(normalizado, pastas) || LigacaoADocumento(alvo, pastas))
+    return "ERR-Arquivo de saída recusado: " + alvo +
+           " é um documento guardado pelo programa (XML ou PDF da pasta de documentos)";
   return std::nullopt;
 }
 

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::string_view kPesosChave = "4329876543298765432987654329876543298765432";
 constexpr std::size_t kDigitosSemDV = 43;
-constexpr std::size_t kTamanhoChave = 44;
 // The issuer's CNPJ root and branch: the only positions of the key (1-based) that take letters.
 constexpr std::size_t kInicioAlfanumerico = 7;
 constexpr std::size_t kFimAlfanumerico = 18;
@@ -215,7 +214,7 @@ std::string NormalizarChave(std::string_view chave) {
 std::string ChaveInvalida(std::string_view chave) {
   const std::string corpo = NormalizarChave(chave);
   if (corpo.empty()) return "não informada";
-  if (corpo.size() != kTamanhoChave)
+  if (corpo.size() != kTamanhoChaveAcesso)
     return "deve ter 44 caracteres e tem " + std::to_string(corpo.size());
   if (const std::size_t posicao = CaractereInvalidoNaChave(corpo))
     return "caractere inválido na posição " + std::to_string(posicao) +
@@ -223,8 +222,8 @@ std::string ChaveInvalida(std::string_view chave) {
   int digito = 0;
   CalcularDVChave(digito, std::string_view(corpo).substr(0, kDigitosSemDV));
   if (corpo.back() - '0' != digito)
-    return "dígito verificador inválido (informado " +
-           std::string(1, corpo.back()) + ", calculado " + std::to_string(digito) + ")";
+    return "dígito verificador inválido (informado " + std::string(1, corpo.back()) +
+           ", calculado " + std::to_string(digito) + ")";
   return {};
 }
 
@@ -240,7 +239,7 @@ bool ConferirChave(std::string_view chave) {
   const std::string_view prefixo = chave.substr(0, 3);
   if (prefixo != "NFe" && prefixo != "CTe") return false;
   const std::string corpo = NormalizarChave(chave.substr(3));
-  if (corpo.size() != kTamanhoChave || !ChaveInvalida(corpo).empty()) return false;
+  if (corpo.size() != kTamanhoChaveAcesso || !ChaveInvalida(corpo).empty()) return false;
   if (!ValidarCodigoUF((corpo[0] - '0') * 10 + (corpo[1] - '0'))) return false;
   const int mes = (corpo[4] - '0') * 10 + (corpo[5] - '0');
   if (mes < 1 || mes > 12) return false;

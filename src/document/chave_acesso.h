@@ -14,6 +14,9 @@
 
 namespace zv {
 
+// Characters of an access key (44 of them, without the "CTe" of its Id).
+inline constexpr std::size_t kTamanhoChaveAcesso = 44;
+
 // The emission form's digit in the key (position 35): normal 1, EPEC/SVC 4, contingency 5,
 // SVC-RS 7, SVC-SP 8, any other value 0.
 int CodigoEmissaoDaChave(TpcnTipoEmissao tipo);

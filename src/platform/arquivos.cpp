@@ -1,12 +1,16 @@
 #include "platform/arquivos.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <system_error>
 
@@ -140,6 +144,63 @@ void GravarArquivo(const std::string& caminho, std::string_view conteudo) {
     throw Erro("Cannot write file \"" + caminho + "\"");
   }
   SincronizarPasta(PastaDoCaminho(caminho));
+}
+
+void GravarArquivoDeSaida(const std::string& caminho, std::string_view conteudo) {
+  struct stat st {};
+  int abertura = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (::stat(caminho.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+    GravarArquivo(caminho, conteudo);
+    return;
+  }
+  if (S_ISREG(st.st_mode)) {
+    const std::string pasta = PastaDoCaminho(caminho);
+    struct stat lst {};
+    // A caller may give a file of its own in a folder where nothing can be created: that very
+    // file (no link, no second name) is rewritten in place.
+    const bool soOArquivo = ::access(pasta.empty() ? "." : pasta.c_str(), W_OK | X_OK) != 0 &&
+                            ::lstat(caminho.c_str(), &lst) == 0 && S_ISREG(lst.st_mode) &&
+                            lst.st_nlink == 1;
+    if (!soOArquivo) {
+      GravarArquivo(caminho, conteudo);
+      return;
+    }
+    abertura = O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+  }
+  const int fd = ::open(caminho.c_str(), abertura);
+  if (fd < 0) throw Erro("Cannot open \"" + caminho + "\": " + std::strerror(errno));
+  const bool gravado = GravarTudo(fd, conteudo);
+  ::close(fd);
+  if (!gravado) throw Erro("Cannot write file \"" + caminho + "\"");
+}
+
+void AcrescentarArquivo(const std::string& caminho, std::string_view conteudo) {
+  const int fd = ::open(caminho.c_str(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) throw Erro("Cannot open \"" + caminho + "\": " + std::strerror(errno));
+  const bool gravado = GravarTudo(fd, conteudo);
+  if (::close(fd) != 0 || !gravado) throw Erro("Cannot write file \"" + caminho + "\"");
+}
+
+void GravarGuardandoAnterior(const std::string& caminho, std::string_view conteudo,
+                             const std::string& extensao) {
+  std::string anterior;
+  if (TentarLerArquivo(caminho, anterior) && anterior == conteudo) return;
+  AfastarArquivoExistente(caminho, extensao);
+  GravarArquivo(caminho, conteudo);
+}
+
+void LimparTemporariosOrfaos(const std::string& pasta) {
+  static const std::regex kPadrao(R"(\..+\.[0-9]+-[0-9]+\.tmp)");
+  const auto limite = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  std::error_code ec;
+  for (fs::directory_iterator it(pasta.empty() ? "." : pasta, ec), fim; !ec && it != fim;
+       it.increment(ec)) {
+    std::error_code ec2;
+    if (!it->is_regular_file(ec2) || !std::regex_match(it->path().filename().string(), kPadrao))
+      continue;
+    if (it->last_write_time(ec2) < limite && !ec2) fs::remove(it->path(), ec2);
+  }
 }
 
 std::string ComQuebrasCRLF(std::string_view texto) {

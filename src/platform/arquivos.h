@@ -29,6 +29,22 @@ bool TentarLerArquivo(const std::string& caminho, std::string& conteudo);
 // earlier file of that name as it was; raises on failure. Every file the program keeps is
 // written through here.
 void GravarArquivo(const std::string& caminho, std::string_view conteudo);
+// Writes a result: an existing FIFO or device (a caller's pipe, the terminal) is written at once,
+// without waiting for a reader (no reader is a failure); any other name is written as
+// GravarArquivo does, so that a link under that name is replaced, never written through, and a
+// failed write leaves the earlier file; a file of that name in a folder where no file can be
+// created is rewritten in place when it is a plain file with no other name. Raises on failure.
+void GravarArquivoDeSaida(const std::string& caminho, std::string_view conteudo);
+// Appends the bytes in one write at the end of the file (created when missing), so that lines of
+// runs at the same time never mix. Raises on failure.
+void AcrescentarArquivo(const std::string& caminho, std::string_view conteudo);
+// Writes the file as GravarArquivo does; an earlier file of that name is moved aside as
+// AfastarArquivoExistente does, unless it holds the same bytes (then it is the one kept).
+void GravarGuardandoAnterior(const std::string& caminho, std::string_view conteudo,
+                             const std::string& extensao);
+// Removes the temporary files of GravarArquivo's pattern in `pasta` that a killed run left
+// behind (those older than an hour: no write lasts that long). Never raises.
+void LimparTemporariosOrfaos(const std::string& pasta);
 // The temporary name of a write: hidden, beside the final name, unique to the process and write.
 std::string NomeTemporarioDeGravacao(const std::string& caminho);
 // Line breaks (CR LF, LF, CR) become CR LF and a final CR LF is added: how XML and text files of

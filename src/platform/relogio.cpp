@@ -51,6 +51,11 @@ TDateTime DataHoraNoDeslocamento(TInstante instante, int minutos) {
   return kDiasAte1970 + static_cast<double>(ms) / 86400000.0;
 }
 
+TDateTime AgoraLocal(const TRelogio& relogio) {
+  const TInstante agora = relogio.Agora();
+  return DataHoraNoDeslocamento(agora, MinutosDoFusoLocal(agora));
+}
+
 TDataHoraComFuso AgoraNoFuso(const TRelogio& relogio, const std::string& tzd) {
   const TInstante agora = relogio.Agora();
   std::optional<int> minutos;

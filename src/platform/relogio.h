@@ -19,6 +19,9 @@ struct TRelogio {
   std::function<TInstante()> Agora = [] { return std::chrono::system_clock::now(); };
 };
 
+// The clock's instant as the host's local date and time.
+TDateTime AgoraLocal(const TRelogio& relogio);
+
 // "-03:00" -> -180 minutes; nothing for a text that is not [+-]hh:mm (hh up to 14, mm up to 59).
 std::optional<int> MinutosDoTZD(std::string_view tzd);
 // -180 -> "-03:00".

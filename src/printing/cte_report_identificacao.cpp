@@ -1,6 +1,7 @@
 // The identification connection of the DACTE: keys, codes and their descriptions, the
 // environment banner, the observations and the QR code image.
 #include "platform/texto.h"
+#include "platform/versao.h"
 #include "printing/cte_report.h"
 
 namespace zv {
@@ -160,7 +161,7 @@ void TdmCTeReport::rvccCTe_ideGetRow(TConexaoPersonalizada& c) {
   c.EscreverTexto(ide.indGlobalizado ? "Sim" : "Não");
   c.EscreverTexto("");  // the globalised text comes from its own connection
   c.EscreverTexto(Observacoes());
-  c.EscreverTexto("ZevuVAr 4.0.2");
+  c.EscreverTexto(std::string("ZevuVAr ") + kVersaoPrograma);
   c.EscreverTexto(ProtocoloCancelamento.empty() ? "" : "Protocolo de Cancelamento do CT-e");
   c.EscreverTexto(ProtocoloCancelamento);
   c.EscreverTexto(DataHoraImpressa(cte.infProt.dhRecbto));

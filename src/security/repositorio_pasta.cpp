@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -88,11 +89,28 @@ EntradaCache Abrir(const fs::path& arquivo, const std::string& senha) {
   return entrada;
 }
 
-// The password opens the carrier's signing key: a file that other accounts can read (or replace)
+// The password opens the carrier's signing key: a file that other accounts can read, replace or
+// own (and so change at will), or one in a folder where they can put another file in its place,
 // hands it to them, so it is refused rather than used.
 void ConferirPermissoesDoArquivoDeSenha(const std::string& arquivo) {
   struct stat info {};
   if (stat(arquivo.c_str(), &info) != 0) return;  // the read below names the problem
+  const std::string descricao =
+      "O arquivo de senha do certificado digital \"" + arquivo + "\" (chave ArquivoSenha) ";
+  if (info.st_uid != geteuid())
+    throw Erro(descricao + "pertence a outro usuário (uid " + std::to_string(info.st_uid) +
+               "): use um arquivo do usuário que executa o programa");
+  const std::string pasta = fs::path(arquivo).parent_path().empty()
+                                ? std::string(".")
+                                : fs::path(arquivo).parent_path().string();
+  struct stat infoPasta {};
+  if (stat(pasta.c_str(), &infoPasta) == 0 && (infoPasta.st_mode & (S_IWGRP | S_IWOTH)) != 0 &&
+      (infoPasta.st_mode & S_ISVTX) == 0) {
+    char permissoes[8];
+    std::snprintf(permissoes, sizeof permissoes, "%04o", infoPasta.st_mode & 07777);
+    throw Erro(descricao + "está numa pasta em que outros usuários podem gravar (\"" + pasta +
+               "\", permissões " + permissoes + "): guarde-o numa pasta restrita ao dono");
+  }
   const mode_t abertas = info.st_mode & (S_IRWXG | S_IRWXO);
   if (abertas == 0) return;
   char permissoes[8];

@@ -40,30 +40,37 @@ void TCamposTXT::Rejeitar(const std::string& mensagem) {
   throw Erro(mensagem);
 }
 
+void TCamposTXT::RejeitarCampo(int n, const std::string& mensagem) const {
+  std::string texto = mensagem;
+  if (Existe(n)) texto += ": \"" + Campo(n) + "\"";
+  if (linha_ > 0) texto += " (linha " + std::to_string(linha_) + ")";
+  throw Erro(texto);
+}
+
 bool TCamposTXT::Branco(int n) const {
   return Trim(Campo(n)).empty();
 }
 
 const std::string& TCamposTXT::Existente(int n, const std::string& mensagem) const {
-  if (!Existe(n)) Rejeitar(mensagem);
+  if (!Existe(n)) RejeitarCampo(n, mensagem);
   return Campo(n);
 }
 
 const std::string& TCamposTXT::Preenchido(int n, const std::string& mensagem) const {
   const std::string& texto = Existente(n, mensagem);
-  if (Branco(n)) Rejeitar(mensagem);
+  if (Branco(n)) RejeitarCampo(n, mensagem);
   return texto;
 }
 
 int TCamposTXT::Inteiro(int n, const std::string& mensagem) const {
   int v = 0;
-  if (!TentarInteiro(Existente(n, mensagem), v)) Rejeitar(mensagem);
+  if (!TentarInteiro(Existente(n, mensagem), v)) RejeitarCampo(n, mensagem);
   return v;
 }
 
 Moeda TCamposTXT::Valor(int n, const std::string& mensagem) const {
   Moeda v;
-  if (!TentarValor(Existente(n, mensagem), v)) Rejeitar(mensagem);
+  if (!TentarValor(Existente(n, mensagem), v)) RejeitarCampo(n, mensagem);
   return v;
 }
 
@@ -71,7 +78,7 @@ TDateTime TCamposTXT::Data(int n, const std::string& mensagem) const {
   try {
     return TextoParaData(Existente(n, mensagem));
   } catch (const ErroConversao&) {
-    Rejeitar(mensagem);
+    RejeitarCampo(n, mensagem);
   }
 }
 
@@ -79,7 +86,7 @@ TDateTime TCamposTXT::DataHora(int n, const std::string& mensagem) const {
   try {
     return TextoParaDataHora(Existente(n, mensagem));
   } catch (const ErroConversao&) {
-    Rejeitar(mensagem);
+    RejeitarCampo(n, mensagem);
   }
 }
 

@@ -21,7 +21,9 @@ namespace zv {
 
 class TCamposTXT {
  public:
-  explicit TCamposTXT(std::vector<std::string> campos) : campos_(std::move(campos)) {}
+  // `linha` is the line's number in the file (0: none), named by every field error.
+  explicit TCamposTXT(std::vector<std::string> campos, std::size_t linha = 0)
+      : campos_(std::move(campos)), linha_(linha) {}
 
   // Number of fields after the keyword.
   int Quantidade() const { return static_cast<int>(campos_.size()) - 1; }
@@ -52,7 +54,7 @@ class TCamposTXT {
         return;
       }
     }
-    Rejeitar(mensagem);
+    RejeitarCampo(n, mensagem);
   }
 
   void TextoSeNaoBranco(int n, std::string& destino, const std::string& mensagem) const;
@@ -66,10 +68,13 @@ class TCamposTXT {
   void ValorOpcional(int n, Moeda& destino) const;
 
   [[noreturn]] static void Rejeitar(const std::string& mensagem);
+  // The field's error with the value read and the line: `msg: "2.500,00" (linha 9)`.
+  [[noreturn]] void RejeitarCampo(int n, const std::string& mensagem) const;
 
  private:
   bool Branco(int n) const;
   std::vector<std::string> campos_;
+  std::size_t linha_ = 0;
 };
 
 }  // namespace zv

@@ -87,22 +87,36 @@ bool Contem(const std::string_view (&lista)[N], std::string_view palavra) {
   return false;
 }
 
-// The alert of one CT-e: every ignored line with its keyword and number.
+// The alert of one CT-e: every ignored line with its keyword and number, those of groups the
+// layout dropped and those of a keyword the import does not know.
 class TLinhasIgnoradas {
  public:
   void Anotar(std::string_view palavra, std::size_t linha) {
-    lista_ += (lista_.empty() ? "" : ", ") + std::string(palavra) + " (linha " +
-              std::to_string(linha) + ")";
+    Acrescentar(foraDoLeiaute_, palavra, linha);
+  }
+  void AnotarDesconhecida(std::string_view palavra, std::size_t linha) {
+    Acrescentar(desconhecidas_, palavra, linha);
   }
   // Hands the alert to the document it belongs to and starts over.
   void Entregar(TDestinoImportacao& destino) {
-    if (!lista_.empty())
-      destino.DefinirAlerta("ignorado: não faz parte do leiaute 4.00: " + lista_);
-    lista_.clear();
+    std::string alerta;
+    if (!foraDoLeiaute_.empty())
+      alerta = "ignorado: não faz parte do leiaute 4.00: " + foraDoLeiaute_;
+    if (!desconhecidas_.empty())
+      alerta += (alerta.empty() ? "" : "; ") + std::string("ignorado: seção desconhecida: ") +
+                desconhecidas_;
+    if (!alerta.empty()) destino.DefinirAlerta(alerta);
+    foraDoLeiaute_.clear();
+    desconhecidas_.clear();
   }
 
  private:
-  std::string lista_;
+  static void Acrescentar(std::string& lista, std::string_view palavra, std::size_t linha) {
+    lista += (lista.empty() ? "" : ", ") + std::string(palavra) + " (linha " +
+             std::to_string(linha) + ")";
+  }
+  std::string foraDoLeiaute_;
+  std::string desconhecidas_;
 };
 
 // Editors on Windows often start a UTF-8 file with a byte-order mark; it is not part of the
@@ -116,6 +130,12 @@ std::string_view SemMarcaDeOrdem(std::string_view conteudo) {
 void ConferirSecoes(const TSecoesExigidas& exigidas, const TCTe& cte, TDestinoImportacao& destino) {
   if (const std::string ausente = exigidas.Ausente(cte); !ausente.empty())
     destino.SecaoExigidaAusente(ausente);
+}
+
+// A section's own check raised without naming its line: the line is added.
+std::string ComLinha(const std::string& mensagem, std::size_t linha) {
+  if (mensagem.find("(linha ") != std::string::npos) return mensagem;
+  return mensagem + " (linha " + std::to_string(linha) + ")";
 }
 
 }  // namespace
@@ -137,10 +157,14 @@ void ImportarTextoTXT(std::string_view conteudo, TDestinoImportacao& destino) {
     inicio = fim + 1;
     ++numeroLinha;
 
-    TCamposTXT campos(DividirTexto(linha, '|'));
+    TCamposTXT campos(DividirTexto(linha, '|'), numeroLinha);
     const std::string palavra = Maiusculas(campos.Palavra());
     const auto secao = Tabela().find(palavra);
-    if (secao == Tabela().end()) continue;
+    if (secao == Tabela().end()) {
+      // A line of no known section is skipped, and said so after the result.
+      if (!Trim(palavra).empty()) ignoradas.AnotarDesconhecida(Trim(palavra), numeroLinha);
+      continue;
+    }
     if (palavra == kSecaoIde) {
       if (atual) {
         ConferirSecoes(exigidas, *atual, destino);
@@ -161,7 +185,11 @@ void ImportarTextoTXT(std::string_view conteudo, TDestinoImportacao& destino) {
     exigidas.Registrar(palavra);
     if (Contem(kSecoesForaDoLeiaute, palavra)) ignoradas.Anotar(palavra, numeroLinha);
     TDocumentoTXT documento{*atual, destino};
-    secao->second(documento, campos);
+    try {
+      secao->second(documento, campos);
+    } catch (const Erro& e) {
+      throw Erro(ComLinha(e.what(), numeroLinha));
+    }
   }
   if (atual) ConferirSecoes(exigidas, *atual, destino);
   for (TCTe* cte : documentos) ConcluirReforma(*cte);

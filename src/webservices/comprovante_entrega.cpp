@@ -4,17 +4,16 @@
 #include <vector>
 
 #include "document/leitor.h"
+#include "webservices/status_evento.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int kRegistrado = 135;
-
 // The registration protocol of the event group cut out at level 1; empty when not registered.
 std::string ProtocoloRegistrado(TLeitor& leitor) {
   if (leitor.ExtrairGrupo(2, "retEventoCTe").empty()) return {};
-  if (leitor.LerCampo(tcInteiro, "cStat").Inteiro() != kRegistrado) return {};
+  if (leitor.LerCampo(tcInteiro, "cStat").Inteiro() != kEventoRegistrado) return {};
   return leitor.LerCampo(tcTexto, "nProt").Texto();
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/chave_acesso.h"
 #include "platform/texto.h"
+#include "webservices/status_evento.h"
 
 namespace zv {
 
@@ -9,10 +10,6 @@ namespace {
 
 TConferencia Divergente(TDivergencia d, std::string motivo) {
   return {d, std::move(motivo)};
-}
-
-bool EventoRegistrado(int cStat) {
-  return cStat == 134 || cStat == 135 || cStat == 136;
 }
 
 }  // namespace

@@ -1,14 +1,9 @@
 #include "webservices/evento_retorno.h"
 
 #include "webservices/namespaces_fiscais.h"
+#include "webservices/status_evento.h"
 
 namespace zv {
-
-namespace {
-bool EventoRegistrado(int cStat) {
-  return cStat == 134 || cStat == 135 || cStat == 136;
-}
-}  // namespace
 
 bool TEventoRetorno::InterpretarXml() {
   TRespostaXml resposta(kNamespaceCTe);

@@ -7,6 +7,7 @@
 #include "webservices/namespaces_fiscais.h"
 #include "webservices/parte_de_nome.h"
 #include "webservices/resposta_xml.h"
+#include "webservices/status_evento.h"
 
 namespace zv {
 
@@ -23,8 +24,6 @@ constexpr TServicoSoap kEvento = {
     .resultadoEntreTags = true,
     .prefixoErro = "Erro ao executar WebService nfeRecepcaoEvento: ",
 };
-
-constexpr int kRegistrado = 135;
 
 std::string SemDeclaracoes(std::string texto) {
   for (std::string_view d :
@@ -72,7 +71,7 @@ void TEventoWS::LerResposta() {
 }
 
 bool TEventoWS::Registrado() const {
-  return EventoRetorno && EventoRetorno->cStat == kRegistrado && Divergencia.empty();
+  return EventoRetorno && EventoRetorno->cStat == kEventoRegistrado && Divergencia.empty();
 }
 
 bool TEventoWS::Processar() {

@@ -33,9 +33,10 @@ bool GravarProcessado(const std::string& id, const std::string& xmlAssinado,
   const std::string infProt = TextoInfProt(protocolo);
   try {
     if (!pasta.empty()) ForcarPastas(pasta);
-    // A processed file already there (an earlier authorisation of the same key) is kept aside.
-    AfastarArquivoExistente(pasta + chave + "-cte.xml", ".xml");
-    GravarArquivo(pasta + chave + "-cte.xml", ComQuebrasCRLF(MontarCteProc(xmlAssinado, infProt)));
+    // A processed file already there (an earlier authorisation of the same key) is kept aside,
+    // unless it is this very file.
+    GravarGuardandoAnterior(pasta + chave + "-cte.xml",
+                            ComQuebrasCRLF(MontarCteProc(xmlAssinado, infProt)), ".xml");
     return true;
   } catch (const std::exception&) {
     return false;

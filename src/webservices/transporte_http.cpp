@@ -9,6 +9,7 @@
 #include "platform/autoridades_sistema.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
+#include "platform/url_exibida.h"
 
 namespace zv {
 
@@ -152,23 +153,23 @@ std::string THTTPReqResp::MensagemDeFalha(int codigo, const std::string& detalhe
   const std::string causa =
       detalhe.empty() ? curl_easy_strerror(static_cast<CURLcode>(codigo)) : detalhe;
   if (!Trim(proxyHost_).empty()) {
-    const std::string proxy = Trim(proxyHost_) +
+    const std::string proxy = UrlExibida(Trim(proxyHost_)) +
                               (Trim(proxyPorta_).empty() ? "" : ":" + Trim(proxyPorta_)) +
                               " (seção Proxy)";
     if (codigo == CURLE_COULDNT_RESOLVE_PROXY)
       return "Endereço não encontrado para o proxy " + proxy + " (" + causa + ")";
     if (codigo == CURLE_COULDNT_CONNECT)
-      return "Não foi possível conectar ao proxy " + proxy + " para chegar a " + URL + " (" +
-             causa + ")";
+      return "Não foi possível conectar ao proxy " + proxy + " para chegar a " + UrlExibida(URL) +
+             " (" + causa + ")";
     if (codigo == CURLE_PROXY || causa.find("CONNECT") != std::string::npos)
-      return "Não foi possível abrir o túnel para " + URL + " pelo proxy " + proxy + " (" + causa +
-             ")";
+      return "Não foi possível abrir o túnel para " + UrlExibida(URL) + " pelo proxy " + proxy +
+             " (" + causa + ")";
   }
   switch (codigo) {
     case CURLE_OPERATION_TIMEDOUT:
-      return "Tempo de espera esgotado na comunicação com " + URL + " (" + causa + ")";
+      return "Tempo de espera esgotado na comunicação com " + UrlExibida(URL) + " (" + causa + ")";
     case CURLE_PEER_FAILED_VERIFICATION:
-      return "Certificado do servidor " + URL +
+      return "Certificado do servidor " + UrlExibida(URL) +
              " não é confiável; a conexão foi recusada (confira a cadeia ICP-Brasil da chave "
              "ArquivoCA da seção WebService: " +
              causa + ")";
@@ -176,25 +177,26 @@ std::string THTTPReqResp::MensagemDeFalha(int codigo, const std::string& detalhe
       return "Não foi possível ler o arquivo de autoridades certificadoras \"" + arquivoCA_ +
              "\" (" + causa + ")";
     case CURLE_SSL_CERTPROBLEM:
-      return "Não foi possível usar o certificado digital do cliente na conexão com " + URL + " (" +
-             causa + ")";
+      return "Não foi possível usar o certificado digital do cliente na conexão com " +
+             UrlExibida(URL) + " (" + causa + ")";
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_RESOLVE_HOST:
-      return "Endereço não encontrado na comunicação com " + URL + " (" + causa + ")";
+      return "Endereço não encontrado na comunicação com " + UrlExibida(URL) + " (" + causa + ")";
     case CURLE_COULDNT_CONNECT:
-      return "Não foi possível conectar a " + URL + " (" + causa + ")";
+      return "Não foi possível conectar a " + UrlExibida(URL) + " (" + causa + ")";
     case CURLE_GOT_NOTHING:
-      return "O servidor " + URL + " encerrou a conexão sem responder";
+      return "O servidor " + UrlExibida(URL) + " encerrou a conexão sem responder";
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
       if (AlertaDeCertificado(causa))
-        return "O servidor " + URL + " recusou o certificado digital do cliente (" + causa + ")";
-      return "A conexão com " + URL + " foi interrompida (" + causa + ")";
+        return "O servidor " + UrlExibida(URL) + " recusou o certificado digital do cliente (" +
+               causa + ")";
+      return "A conexão com " + UrlExibida(URL) + " foi interrompida (" + causa + ")";
     case CURLE_UNSUPPORTED_PROTOCOL:
-      return "Endereço de WebService não usa HTTPS: " + URL;
+      return "Endereço de WebService não usa HTTPS: " + UrlExibida(URL);
     default:
-      return "Falha na comunicação com " + URL + " (" + causa + ")";
+      return "Falha na comunicação com " + UrlExibida(URL) + " (" + causa + ")";
   }
 }
 
@@ -262,7 +264,7 @@ std::string THTTPReqResp::Execute(const std::string& requisicao) {
     curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, Progresso);
     curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
-    OnProgresso("enviando ao autorizador " + URL + " ...");
+    OnProgresso("enviando ao autorizador " + UrlExibida(URL) + " ...");
   }
 
   const CURLcode r = curl_easy_perform(curl_);
@@ -270,14 +272,15 @@ std::string THTTPReqResp::Execute(const std::string& requisicao) {
   curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
   if (recepcao.excedeu)
-    throw Erro("Resposta grande demais recebida de " + URL + "; comunicação interrompida");
+    throw Erro("Resposta grande demais recebida de " + UrlExibida(URL) +
+               "; comunicação interrompida");
   if (r != CURLE_OK) throw Erro(MensagemDeFalha(r, Trim(erro)));
 
   long status = 0;
   curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
   if (status >= 300 && status != 500)
     throw Erro("Erro HTTP " + std::to_string(status) + " (" + TextoDoStatus(recepcao.linhaStatus) +
-               ") - " + URL);
+               ") - " + UrlExibida(URL));
   return std::move(recepcao.corpo);
 }
 

@@ -95,8 +95,24 @@ TEST(LinhaLog, LinhaExtraDepoisDeCircunflexoP) {
   const auto linhas = Linhas(MontarLinhaLog(
       {"EMITIRCC", "", antes + "^p  texto  livre\tsem limpeza", "", "", "", "", ""}, kMomento));
   ASSERT_EQ(linhas.size(), 3u);
-  EXPECT_EQ(linhas[1], "  texto  livre\tsem limpeza");
+  // The extra line keeps its text, control characters blanked, and starts with one blank: a
+  // text of the outcome, never a line of its own.
+  EXPECT_EQ(linhas[1], " texto  livre sem limpeza");
   EXPECT_EQ(linhas[2], std::string(83, ' ') + std::string(20, 'x') + std::string(80, ' '));
+}
+
+// Whatever the texts hold, only the first line starts at the line's start: a reason or a notice
+// with line breaks cannot write a line that looks like another outcome.
+TEST(LinhaLog, NenhumTextoComecaUmaLinha) {
+  const std::string forjada = "[10/12/2026 10:00:00] EMITIRCT        100-Autorizado";
+  const auto linhas = Linhas(
+      MontarLinhaLog({"STATUS", "", "107-Servico\r\n" + forjada + "^p\n" + forjada + "\r" + forjada,
+                      "", "", "", "", ""},
+                     kMomento));
+  ASSERT_EQ(linhas.size(), 2u);
+  EXPECT_EQ(linhas[1].front(), ' ');
+  for (const std::string& l : linhas)
+    for (char c : l) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << l;
 }
 
 TEST(LinhaLog, MensagemContaCaracteresNaoBytes) {

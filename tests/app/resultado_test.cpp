@@ -26,7 +26,7 @@ TEST(GravarLinhaResultado, UmArquivoQueFalhaNaoEscondeOOutro) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     GravarLinhaResultado(c.saida, c.log,
-                         {"EMITIRCT", "", "100-Autorizado o uso do CT-e", "0", "1", "", "", ""});
+                         {"EMITIRCT", "", "100-Autorizado o uso do CT-e", "0", "1", "", "", ""}, 0);
     const std::string padrao = testing::internal::GetCapturedStdout();
     const std::string erro = testing::internal::GetCapturedStderr();
     EXPECT_EQ(padrao.find("100-Autorizado o uso do CT-e") != std::string::npos, c.naSaidaPadrao);

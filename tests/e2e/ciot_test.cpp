@@ -61,7 +61,8 @@ TEST(CIOT, PedidoEParametrosChegamAoPlugin) {
 
   const std::string linha = inst.Linha();
   EXPECT_EQ(Operacao(linha), "CIOT EMITIR");
-  const std::string pedido = "emitir \"Descrição com acento\" 7 -AS " + inst.Arquivo("saida.txt");
+  // The options are the program's own: the plug-in gets the positional arguments only.
+  const std::string pedido = "emitir \"Descrição com acento\" 7";
   EXPECT_NE(linha.find("OK-CIOT emitir \"Descrição com acento\" 7"), std::string::npos) << linha;
   // Serial number normalised, homologation, the issuer as written, the general save folder as
   // the plug-in's default, its own PDF folder.

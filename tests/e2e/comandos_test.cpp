@@ -62,7 +62,9 @@ TEST(Comandos, ConfiguracaoAusente) {
   EXPECT_EQ(Mensagem(linha),
             "Arquivo de configuracao nao existe. Para cria-lo, execute a opcao /GERARCONFIG");
   EXPECT_EQ(linha.substr(22, 15), "emitirct       ");
-  EXPECT_FALSE(std::filesystem::exists(inst.Arquivo("s.txt")));
+  // The caller waiting on its "-AS" file gets the line there too.
+  EXPECT_EQ(Mensagem(LerTexto(inst.Arquivo("s.txt"))),
+            "Arquivo de configuracao nao existe. Para cria-lo, execute a opcao /GERARCONFIG");
 }
 
 TEST(Comandos, GerarConfigEModeloVazioFalha) {

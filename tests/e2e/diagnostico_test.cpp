@@ -130,9 +130,9 @@ TEST(Diagnostico, ErrosDeBibliotecaEmPortuguesNomeandoAChave) {
         inst.Ini(),
         zv::SubstituirTodos(LerTexto(inst.Ini()), "PathSalvarXML=" + inst.Arquivo("autorizados"),
                             "PathSalvarX=" + inst.Arquivo("autorizados")));
-    // Before the options are read: the line goes to the console.
-    const auto r = inst.Rodar({"/STATUS"});
-    EXPECT_EQ(MensagemCompleta(r.saida),
+    // The result file was read before the failure: the line goes there.
+    inst.Rodar({"/STATUS"});
+    EXPECT_EQ(MensagemCompleta(inst),
               SemBrancos("Não foi possível criar a pasta \"" + arquivo +
                          "/xml/\" (chave PathSalvarXML): Unable to create directory (Not a "
                          "directory)"));

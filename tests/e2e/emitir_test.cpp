@@ -247,9 +247,9 @@ TEST(Emitir, DuplicidadeResolvidaPelaConsultaSoComOMesmoConteudo) {
   const std::string segunda = inst.Resultado();
   EXPECT_EQ(InstanciaSefaz::Mensagem(segunda).substr(0, 4), "100-") << segunda;
   EXPECT_EQ(InstanciaSefaz::Protocolo(segunda), InstanciaSefaz::Protocolo(primeira));
-  // The second processed file does not overwrite the first: both are kept.
+  // The second processed file is the same as the first: one file is kept, never two copies.
   const auto autorizados = Arquivos(inst.Arquivo("autorizados"));
-  EXPECT_EQ(autorizados.size(), 2u);
+  EXPECT_EQ(autorizados.size(), 1u);
   const std::string chave = InstanciaSefaz::Chave(segunda);
   const std::string proc = LerTexto(inst.Arquivo("autorizados/" + chave + "-cte.xml"));
   EXPECT_NE(proc.find("<nProt>" + InstanciaSefaz::Protocolo(primeira) + "</nProt>"),

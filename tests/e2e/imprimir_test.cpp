@@ -285,7 +285,7 @@ TEST(GerarDACTE, SemAutorizacaoSemValorFiscal) {
   const std::string linha = InstanciaSefaz::Linha(resultado);
   EXPECT_EQ(InstanciaSefaz::Mensagem(linha), "OK-DACTe gerada com sucesso");
   EXPECT_EQ(resultado.substr(linha.size()),
-            "\r\nCT-e sem protocolo de autorização de uso: DACTE sem valor fiscal\r\n");
+            "\r\n CT-e sem protocolo de autorização de uso: DACTE sem valor fiscal\r\n");
   const std::string texto = TextoDoPdf(inst.Arquivo("pdf/" + chave + ".pdf"));
   EXPECT_NE(texto.find("CT-e SEM AUTORIZAÇÃO DE USO – SEM VALOR FISCAL"), std::string::npos)
       << texto;

@@ -18,9 +18,9 @@ inline std::string TxtExemplo() {
 }
 
 // The TXT example keeps lines of groups layout 4.00 dropped: its authorisation is followed by
-// this alert on the next line.
+// this alert on the next line (which, as every extra line, starts with one blank).
 inline const std::string kAlertaExemplo =
-    "ignorado: não faz parte do leiaute 4.00: INFCTENORM.SEG (linha 23), INFCTENORM.RODO.CTRB "
+    " ignorado: não faz parte do leiaute 4.00: INFCTENORM.SEG (linha 23), INFCTENORM.RODO.CTRB "
     "(linha 26), INFCTENORM.RODO.MOTO (linha 29), INFCTENORM.RODO.MOTO (linha 30), "
     "INFCTENORM.RODO.VEIC (linha 31), INFCTENORM.RODO.VEIC.PROP (linha 32), INFCTENORM.RODO.VEIC "
     "(linha 33), INFCTENORM.RODO.VEIC.LACRODO (linha 34), INFCTENORM.RODO.VEIC.LACRODO (linha 35), "

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 #include <set>
 
 #include "platform/erro.h"
@@ -123,3 +124,39 @@ TEST(ProcessoFilho, NaoHerdaSenhasNemSegredos) {
 }
 
 }  // namespace
+
+// The result file is a new file under its name: a second name of another file (a hard link) is
+// replaced, the other file keeps its content.
+TEST(GravarArquivoDeSaida, LigacaoSubstituidaNuncaEscritaPorDentro) {
+  zvtest::PastaTemporaria tmp;
+  zvtest::GravarTexto(tmp.Arquivo("dados.txt"), "dados");
+  std::filesystem::create_hard_link(tmp.Arquivo("dados.txt"), tmp.Arquivo("saida.txt"));
+  zv::GravarArquivoDeSaida(tmp.Arquivo("saida.txt"), "linha");
+  EXPECT_EQ(zvtest::LerTexto(tmp.Arquivo("dados.txt")), "dados");
+  EXPECT_EQ(zvtest::LerTexto(tmp.Arquivo("saida.txt")), "linha");
+}
+
+// A stored document written again with the same bytes stays one file; other bytes move the
+// earlier one aside with its extension at the end.
+TEST(GravarGuardandoAnterior, IguaisFicamUmDiferentesAfastados) {
+  zvtest::PastaTemporaria tmp;
+  const std::string caminho = tmp.Arquivo("CHAVE-cte.xml");
+  zv::GravarGuardandoAnterior(caminho, "<a/>", ".xml");
+  zv::GravarGuardandoAnterior(caminho, "<a/>", ".xml");
+  std::size_t arquivos = 0;
+  for (const auto& e : std::filesystem::directory_iterator(tmp.Caminho())) {
+    (void)e;
+    ++arquivos;
+  }
+  EXPECT_EQ(arquivos, 1u);
+  zv::GravarGuardandoAnterior(caminho, "<b/>", ".xml");
+  std::vector<std::string> nomes;
+  for (const auto& e : std::filesystem::directory_iterator(tmp.Caminho()))
+    nomes.push_back(e.path().filename().string());
+  ASSERT_EQ(nomes.size(), 2u);
+  EXPECT_EQ(zvtest::LerTexto(caminho), "<b/>");
+  for (const std::string& n : nomes)
+    EXPECT_TRUE(n == "CHAVE-cte.xml" ||
+                std::regex_match(n, std::regex(R"(CHAVE-cte\d{8}-\d{6}\.xml)")))
+        << n;
+}

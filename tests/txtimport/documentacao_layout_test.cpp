@@ -14,6 +14,7 @@
 #include "support/test_support.h"
 #include "txtimport/destino_memoria.h"
 #include "txtimport/importar_txt.h"
+#include "txtimport/linhas_txt.h"
 #include "txtimport/secoes_txt.h"
 
 namespace {
@@ -117,15 +118,9 @@ std::string NoExemploCompleto(const std::string& palavra, const std::string& lin
   return texto;
 }
 
-// "" when the import succeeds, else its message.
+// "" when the import succeeds, else its message without the value read and the line.
 std::string Importar(const std::string& texto) {
-  zvtest::DestinoMemoria destino;
-  try {
-    zv::ImportarTextoTXT(texto, destino);
-  } catch (const zv::Erro& e) {
-    return e.what();
-  }
-  return "";
+  return zvtest::Rejeicao(texto);
 }
 
 // The example line with field `n` broken the way its kind and presence say it can be.

@@ -333,7 +333,7 @@ TEST(ImportacaoTXT, RejeicaoParaNaPrimeiraFalha) {
     ImportarTextoTXT(texto, d);
     FAIL() << "accepted";
   } catch (const Erro& e) {
-    EXPECT_STREQ(e.what(), "emit.EnderEmit.cMun conteudo invalido");
+    EXPECT_STREQ(e.what(), "emit.EnderEmit.cMun conteudo invalido: \"x\" (linha 3)");
   }
   ASSERT_EQ(d.documentos.size(), 2u);
   const TCTe& segundo = d.Documento(1);
@@ -370,7 +370,7 @@ TEST(ImportacaoTXT, ColecaoDoComponente) {
     ImportarTXT(caminho, componente.Conhecimentos);
     FAIL() << "accepted";
   } catch (const Erro& e) {
-    EXPECT_STREQ(e.what(), "ide.cMunEnv conteudo invalido");
+    EXPECT_STREQ(e.what(), "ide.cMunEnv conteudo invalido (linha 3)");
   }
   GravarTexto(caminho, kIde + "\nMSGEXCLEMISSOR|primeiro\n" + TrocarCampo(kIde, 8, "7") +
                            "\nMSGEXCLEMISSOR|segundo\n");
@@ -411,4 +411,22 @@ TEST(ImportacaoTXT, SecaoUnicaRepetidaERecusada) {
 TEST(ImportacaoTXT, CodificacaoMistaERecusada) {
   EXPECT_EQ(Rejeicao(kIde + "\nCOMPL|BOT\xC3\x82NICO \xC2 FIM\n"),
             "Arquivo com codificação mista: byte inválido em UTF-8 na linha 2, coluna 16");
+}
+
+// A field error names the value read and the line it is on; a line of no known section is
+// skipped and told after the result, like the lines of dropped groups.
+TEST(ImportacaoTXT, ErroDeCampoComValorELinhaESecaoDesconhecidaAvisada) {
+  using zvtest::Linha;
+  const std::string texto = zvtest::kIde + "\n" + Linha("EMIT") + "\nXPTO|1|2\n" +
+                            zvtest::TrocarCampo(Linha("VPREST"), 1, "2.500,00") + "\n";
+  EXPECT_EQ(zvtest::RejeicaoCompleta(texto),
+            "vPrest.vTPrest conteudo invalido: \"2.500,00\" (linha 4)");
+
+  const std::string semErro = zvtest::kIde + "\nXPTO|1|2\n" + Linha("INFCTENORM.SEG") + "\n" +
+                              Linha("VPREST") + "\nOUTRA\n";
+  zvtest::DestinoMemoria destino = zvtest::Importar(semErro);
+  ASSERT_EQ(destino.documentos.size(), 1u);
+  EXPECT_EQ(destino.alertas[0],
+            "ignorado: não faz parte do leiaute 4.00: INFCTENORM.SEG (linha 3); ignorado: seção "
+            "desconhecida: XPTO (linha 2), OUTRA (linha 5)");
 }

@@ -2,6 +2,7 @@
 // Valid lines of every section of the TXT input and small tools to break them, shared by the
 // import tests.
 #include <map>
+#include <regex>
 #include <string>
 
 #include "platform/erro.h"
@@ -119,14 +120,21 @@ inline DestinoMemoria Importar(const std::string& texto) {
   return destino;
 }
 
-// The message of the rejection, or "" when the text was accepted.
-inline std::string Rejeicao(const std::string& texto) {
+// The message of the rejection as the import gives it (with the value read and the line), or ""
+// when the text was accepted.
+inline std::string RejeicaoCompleta(const std::string& texto) {
   try {
     Importar(texto);
   } catch (const zv::Erro& e) {
     return e.what();
   }
   return "";
+}
+
+// The field's own message: the rejection without the value read and the line after it.
+inline std::string Rejeicao(const std::string& texto) {
+  static const std::regex kLocal(R"((: "[^"]*")? \(linha [0-9]+\)$)");
+  return std::regex_replace(RejeicaoCompleta(texto), kLocal, "");
 }
 
 }  // namespace zvtest

@@ -2,6 +2,7 @@
 // the field's own message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -302,6 +303,12 @@ TEST_P(RejeicaoDeCampo, ParaAImportacaoComAMensagemDoCampo) {
   }
   texto += Quebrar(l) + "\n";
   EXPECT_EQ(Rejeicao(texto), l.mensagem) << texto;
+  // The line of the broken field is named at the end.
+  const std::string completa = RejeicaoCompleta(texto);
+  const std::string linha =
+      " (linha " + std::to_string(std::count(texto.begin(), texto.end(), '\n')) + ")";
+  EXPECT_EQ(completa.substr(completa.size() - std::min(completa.size(), linha.size())), linha)
+      << completa;
 }
 
 INSTANTIATE_TEST_SUITE_P(Secoes, RejeicaoDeCampo, ::testing::ValuesIn(kLinhas),
