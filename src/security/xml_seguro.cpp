@@ -37,6 +37,10 @@ std::string ColetorErrosXml::Texto() const {
 }
 
 DocumentoXml LerXml(std::string_view texto, bool semBrancos, std::string* erro) {
+  if (std::string excesso = AtributosEmExcesso(texto); !excesso.empty()) {
+    if (erro) *erro = std::move(excesso);
+    return nullptr;
+  }
   ColetorErrosXml coletor;
   DocumentoXml doc(xmlReadMemory(texto.data(), static_cast<int>(texto.size()), nullptr, "UTF-8",
                                  kOpcoesLeitura | (semBrancos ? XML_PARSE_NOBLANKS : 0)));
@@ -45,6 +49,10 @@ DocumentoXml LerXml(std::string_view texto, bool semBrancos, std::string* erro) 
 }
 
 DocumentoXml LerXmlNaCodificacaoDeclarada(std::string_view texto, std::string* erro) {
+  if (std::string excesso = AtributosEmExcesso(texto); !excesso.empty()) {
+    if (erro) *erro = std::move(excesso);
+    return nullptr;
+  }
   ColetorErrosXml coletor;
   DocumentoXml doc(xmlReadMemory(texto.data(), static_cast<int>(texto.size()), nullptr, nullptr,
                                  kOpcoesLeitura));
