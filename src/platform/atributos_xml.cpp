@@ -1,5 +1,7 @@
 #include "platform/atributos_xml.h"
 
+#include <algorithm>
+
 namespace zv {
 
 std::string AtributosEmExcesso(std::string_view t) {
@@ -19,7 +21,9 @@ std::string AtributosEmExcesso(std::string_view t) {
     } else if (resto.starts_with("<!") || resto.starts_with("</")) {
       pular(">");
     } else {
-      // A start tag: attribute values are quoted and never hold '<'.
+      // A start tag: attribute values are quoted and never hold '<'. Namespace declarations are
+      // attributes to the parser and count as such.
+      const std::size_t inicio = i;
       std::size_t atributos = 0;
       char aspas = 0;
       for (++i; i < t.size(); ++i) {
@@ -34,9 +38,16 @@ std::string AtributosEmExcesso(std::string_view t) {
           break;
         }
       }
-      if (atributos > kMaximoAtributosPorElemento)
-        return "elemento com " + std::to_string(atributos) + " atributos (máximo " +
-               std::to_string(kMaximoAtributosPorElemento) + ")";
+      if (atributos > kMaximoAtributosPorElemento) {
+        const std::string_view tag = t.substr(inicio + 1);
+        const std::size_t fimNome = std::min<std::size_t>(tag.find_first_of(" \t\r\n/>=\"'"),
+                                                          std::min<std::size_t>(tag.size(), 64));
+        const auto linha = 1 + std::count(t.begin(), t.begin() + inicio, '\n');
+        return "o elemento <" + std::string(tag.substr(0, fimNome)) + "> da linha " +
+               std::to_string(linha) + " tem " + std::to_string(atributos) +
+               " atributos (o máximo aceito é " + std::to_string(kMaximoAtributosPorElemento) +
+               " por elemento)";
+      }
     }
   }
   return {};
