@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 
+#include "platform/atributos_xml.h"
+
 namespace zv {
 
 namespace {
@@ -19,6 +21,7 @@ using Documento = std::unique_ptr<xmlDoc, LiberarDoc>;
 
 // No network, no DTD, no entity substitution: the text may come from anywhere.
 Documento Analisar(std::string_view texto) {
+  if (!AtributosEmExcesso(texto).empty()) return nullptr;
   return Documento(xmlReadMemory(texto.data(), static_cast<int>(texto.size()), nullptr, "UTF-8",
                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
 }

@@ -73,8 +73,10 @@ void TCTeW::GerarInfCteSub() {
   g.GravarGrupo("infCteSub", "K01");
   g.GravarCampo(tcTexto, "155", "chCte", 44, 44, 1, CTe.infCteSub.chCte,
                 "Chave de acesso do CT-e a ser substituido (original)");
-  g.GravarCampo(tcTexto, "376", "indAlteraToma", 1, 1, 0, CTe.infCteSub.indAlteraToma,
-                "Indicador de CTe Alteracao de Tomador");
+  // The layout knows the indicator only as "1" (the taker changes); "0" is its absence.
+  if (Trim(CTe.infCteSub.indAlteraToma) == "1")
+    g.GravarCampo(tcTexto, "376", "indAlteraToma", 1, 1, 0, CTe.infCteSub.indAlteraToma,
+                  "Indicador de CTe Alteracao de Tomador");
   g.GravarGrupo("/infCteSub");
 }
 

@@ -6,6 +6,7 @@
 #include "document/chave_acesso.h"
 #include "platform/arquivo_entrada.h"
 #include "platform/arquivos.h"
+#include "platform/atributos_xml.h"
 #include "platform/data_hora.h"
 #include "platform/erro.h"
 #include "platform/formato.h"
@@ -111,6 +112,8 @@ void TLeitor::Carregar(std::string texto) {
   doc_.reset();
   // Outside XML: no network, no DTD loading, no entity substitution, so no entity can read a
   // file or reach a host. The text is UTF-8 whatever its declaration says.
+  if (const std::string excesso = AtributosEmExcesso(Arquivo); !excesso.empty())
+    throw Erro("XML inválido: " + excesso);
   xmlParserCtxtPtr ctx = xmlNewParserCtxt();
   if (!ctx) throw Erro("XML inválido: sem memória para o analisador");
   doc_.reset(xmlCtxtReadMemory(ctx, Arquivo.data(), static_cast<int>(Arquivo.size()), nullptr,

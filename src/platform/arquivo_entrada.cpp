@@ -1,7 +1,5 @@
 #include "platform/arquivo_entrada.h"
 
-#include <filesystem>
-
 #include "platform/arquivos.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
@@ -55,13 +53,19 @@ TAnaliseUtf8 AnalisarUtf8(std::string_view s) {
 }  // namespace
 
 std::string LerArquivoEntrada(const std::string& caminho) {
-  std::error_code ec;
-  const std::uintmax_t tamanho = std::filesystem::file_size(caminho, ec);
-  if (!ec && tamanho > kTamanhoMaximoEntrada)
-    throw Erro("Arquivo " + caminho + " com " + std::to_string(tamanho) +
-               " bytes excede o limite de " + std::to_string(kTamanhoMaximoEntrada / 1024) +
-               " KB para arquivos de entrada");
-  return LerArquivo(caminho);
+  std::string conteudo;
+  std::uintmax_t tamanho = 0;
+  switch (LerArquivoAte(caminho, kTamanhoMaximoEntrada, conteudo, tamanho)) {
+    case TLeituraLimitada::Lida:
+      return conteudo;
+    case TLeituraLimitada::Excede:
+      throw Erro("Arquivo " + caminho + " com " + std::to_string(tamanho) +
+                 " bytes excede o limite de " + std::to_string(kTamanhoMaximoEntrada / 1024) +
+                 " KB para arquivos de entrada");
+    case TLeituraLimitada::Ilegivel:
+      break;
+  }
+  throw Erro("Não foi possível abrir o arquivo: " + caminho);
 }
 
 std::string TextoEntradaParaUtf8(std::string_view bytes) {

@@ -96,6 +96,33 @@ bool TentarLerArquivo(const std::string& caminho, std::string& conteudo) {
   return !in.bad();
 }
 
+TLeituraLimitada LerArquivoAte(const std::string& caminho, std::uintmax_t limite,
+                               std::string& conteudo, std::uintmax_t& tamanho) {
+  conteudo.clear();
+  std::error_code ec;
+  if (!ArquivoExiste(caminho)) return TLeituraLimitada::Ilegivel;
+  tamanho = fs::file_size(caminho, ec);
+  if (ec) return TLeituraLimitada::Ilegivel;
+  if (tamanho > limite) return TLeituraLimitada::Excede;
+  std::ifstream in(caminho, std::ios::binary);
+  if (!in) return TLeituraLimitada::Ilegivel;
+  conteudo.reserve(static_cast<std::size_t>(tamanho));
+  char bloco[1 << 16];
+  while (conteudo.size() <= limite) {
+    in.read(bloco, sizeof bloco);
+    const std::streamsize n = in.gcount();
+    if (n <= 0) break;
+    conteudo.append(bloco, static_cast<std::size_t>(n));
+  }
+  if (in.bad()) return TLeituraLimitada::Ilegivel;
+  if (conteudo.size() > limite) {
+    tamanho = conteudo.size();
+    std::string().swap(conteudo);
+    return TLeituraLimitada::Excede;
+  }
+  return TLeituraLimitada::Lida;
+}
+
 std::string LerArquivo(const std::string& caminho) {
   std::string conteudo;
   if (!TentarLerArquivo(caminho, conteudo))

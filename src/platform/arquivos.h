@@ -1,5 +1,6 @@
 #pragma once
 // File and folder helpers over std::filesystem. Failures raise zv::Erro with the cause.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,12 @@ std::string TrocarExtensao(const std::string& caminho, const std::string& extens
 
 std::string LerArquivo(const std::string& caminho);  // raises when it cannot be read
 bool TentarLerArquivo(const std::string& caminho, std::string& conteudo);
+// Reads a regular file of at most `limite` bytes: its size is checked before a byte is read and
+// the read stops after `limite` + 1 bytes (a file that grows meanwhile), so an oversized file
+// never costs its size in memory. `tamanho` gets the size found when it exceeds the limit.
+enum class TLeituraLimitada { Lida, Ilegivel, Excede };
+TLeituraLimitada LerArquivoAte(const std::string& caminho, std::uintmax_t limite,
+                               std::string& conteudo, std::uintmax_t& tamanho);
 // Writes the bytes as they are, replacing the file, so that the name only ever holds a complete
 // file: written to a temporary name in the same folder, flushed to disk, renamed over the name,
 // the folder flushed too. A write that fails part-way removes the temporary file and leaves an

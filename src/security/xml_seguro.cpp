@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 
+#include "platform/arquivos.h"
 #include "platform/texto.h"
 
 namespace zv {
@@ -36,28 +37,40 @@ std::string ColetorErrosXml::Texto() const {
   return r;
 }
 
-DocumentoXml LerXml(std::string_view texto, bool semBrancos, std::string* erro) {
+namespace {
+
+// Every text from outside passes here: the attribute bound first (the parser's own check of a
+// start tag's attributes is quadratic), then libxml2 with `codificacao` (null: as declared).
+DocumentoXml Analisar(std::string_view texto, const char* url, const char* codificacao, int opcoes,
+                      std::string* erro) {
+  if (std::string excesso = AtributosEmExcesso(texto); !excesso.empty()) {
+    if (erro) *erro = std::move(excesso);
+    return nullptr;
+  }
   ColetorErrosXml coletor;
-  DocumentoXml doc(xmlReadMemory(texto.data(), static_cast<int>(texto.size()), nullptr, "UTF-8",
-                                 kOpcoesLeitura | (semBrancos ? XML_PARSE_NOBLANKS : 0)));
+  DocumentoXml doc(xmlReadMemory(texto.data(), static_cast<int>(texto.size()), url, codificacao,
+                                 kOpcoesLeitura | opcoes));
   if (!doc && erro) *erro = coletor.Texto();
   return doc;
+}
+
+}  // namespace
+
+DocumentoXml LerXml(std::string_view texto, bool semBrancos, std::string* erro) {
+  return Analisar(texto, nullptr, "UTF-8", semBrancos ? XML_PARSE_NOBLANKS : 0, erro);
 }
 
 DocumentoXml LerXmlNaCodificacaoDeclarada(std::string_view texto, std::string* erro) {
-  ColetorErrosXml coletor;
-  DocumentoXml doc(xmlReadMemory(texto.data(), static_cast<int>(texto.size()), nullptr, nullptr,
-                                 kOpcoesLeitura));
-  if (!doc && erro) *erro = coletor.Texto();
-  return doc;
+  return Analisar(texto, nullptr, nullptr, 0, erro);
 }
 
 DocumentoXml LerArquivoXml(const std::string& caminho, bool semBrancos, std::string* erro) {
-  ColetorErrosXml coletor;
-  DocumentoXml doc(xmlReadFile(caminho.c_str(), nullptr,
-                               kOpcoesLeitura | (semBrancos ? XML_PARSE_NOBLANKS : 0)));
-  if (!doc && erro) *erro = coletor.Texto();
-  return doc;
+  std::string texto;
+  if (!TentarLerArquivo(caminho, texto)) {
+    if (erro) *erro = "não foi possível ler o arquivo " + caminho;
+    return nullptr;
+  }
+  return Analisar(texto, caminho.c_str(), nullptr, semBrancos ? XML_PARSE_NOBLANKS : 0, erro);
 }
 
 std::string XmlComoTexto(xmlDoc* documento) {

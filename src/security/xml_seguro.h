@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/atributos_xml.h"
+
 namespace zv {
 
 struct LiberaDocumentoXml {

@@ -131,3 +131,49 @@ TEST(Documentacao, FalhaDeEmailVaiParaOArquivoErr) {
   EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()), "100-Autorizado o uso do CT-e");
   EXPECT_TRUE(fs::exists(inst.Arquivo("saida.err")));
 }
+
+// What docs/linha-resultado.md and the README say of a cancelled CT-e, of the print's line and
+// of the configuration template, as the program does it.
+TEST(Documentacao, CanceladoImpressaoEModeloComoDescritos) {
+  PastaTemporaria dados;
+  SimuladorSefaz sefaz(dados.Caminho());
+  InstanciaSefaz inst(sefaz);
+  const std::string pagina = LerTexto(Docs("linha-resultado.md"));
+  const std::string cancelado = "135-Evento [de cancelamento] registrado e vinculado a CT-e";
+  ASSERT_NE(pagina.find("`" + cancelado + "` (cancelled, with the\n     cancellation's protocol"),
+            std::string::npos);
+
+  inst.Rodar({"/EMITIRCT", Docs("exemplos/cte-rodoviario.txt")});
+  std::string linha = inst.Resultado();
+  const std::string chave = InstanciaSefaz::Chave(linha);
+  const std::string autorizacao = InstanciaSefaz::Protocolo(linha);
+  inst.Rodar({"/CANCELARCT", chave, autorizacao, "Erro na digitacao do tomador do servico"});
+  const std::string cancelamento = InstanciaSefaz::Protocolo(inst.Resultado());
+  ASSERT_EQ(cancelamento.size(), 15u) << inst.Resultado();
+  // The registered cancellation kept as KEY-can.xml beside the authorised CT-e.
+  const std::string can = LerTexto(inst.Arquivo("autorizados/" + chave + "-can.xml"));
+  EXPECT_NE(can.find("<procEventoCTe"), std::string::npos);
+  EXPECT_NE(can.find("<nProt>" + cancelamento + "</nProt>"), std::string::npos);
+
+  inst.Rodar({"/CONSULTARCT", chave});
+  linha = inst.Resultado();
+  EXPECT_EQ(InstanciaSefaz::Chave(linha), chave);
+  EXPECT_EQ(InstanciaSefaz::Mensagem(linha), cancelado) << linha;
+  EXPECT_EQ(InstanciaSefaz::Protocolo(linha), cancelamento) << linha;
+
+  // The print's line has no key: the key is in the PDF's name.
+  inst.Rodar({"/GERARDACTE", inst.Arquivo("autorizados/" + chave + "-cte.xml")});
+  linha = inst.Resultado();
+  EXPECT_EQ(InstanciaSefaz::Chave(linha), "") << linha;
+  EXPECT_TRUE(fs::exists(inst.Arquivo("pdf/" + chave + ".pdf")));
+
+  // The template's ArquivoLOG is present and empty (the console), as the README's table says.
+  const std::string readme = LerTexto(zvtest::PastaFonte() + "/README.md");
+  ASSERT_NE(readme.find("the `/GERARCONFIG` template writes it empty"), std::string::npos);
+  zvtest::Instancia vazia;
+  vazia.Rodar({"/GERARCONFIG"});
+  const std::string ini = LerTexto(vazia.Ini());
+  EXPECT_TRUE(ini.find("ArquivoLOG=\r\n") != std::string::npos ||
+              ini.find("ArquivoLOG=\n") != std::string::npos)
+      << ini;
+}

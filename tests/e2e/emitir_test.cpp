@@ -388,3 +388,46 @@ TEST(Emitir, ArquivoQueNaoCarregaNadaEnvia) {
   EXPECT_TRUE(Arquivos(inst.Arquivo("autorizados")).empty());
   EXPECT_TRUE(Arquivos(inst.Arquivo("pdf")).empty());
 }
+
+// One element with tens of thousands of attributes (under the input size cap) costs the XML
+// parser seconds per parse: emission and print refuse it before parsing, naming the element and
+// its line. How fast is the benchmark's business (bench/atributos_bench.cpp).
+TEST(Emitir, ElementoComMilharesDeAtributosRecusadoAntesDaAnalise) {
+  PastaTemporaria dados;
+  SimuladorSefaz sefaz(dados.Caminho());
+  InstanciaSefaz inst(sefaz);
+  std::string atributos;
+  for (int i = 0; i < 56000; ++i) atributos += " a" + std::to_string(i) + "=\"\"";
+  const auto comAtributos = [&](std::string xml) {
+    const std::size_t ide = xml.find("<ide>");
+    EXPECT_NE(ide, std::string::npos);
+    const auto linha = 1 + std::count(xml.begin(), xml.begin() + static_cast<long>(ide), '\n');
+    xml.insert(ide + 4, atributos);
+    EXPECT_LT(xml.size(), 600u * 1024);  // under the input size cap: the bound is what refuses
+    return std::pair{xml, "o elemento <ide> da linha " + std::to_string(linha) +
+                              " tem 56000 atributos (o máximo aceito é 64 por elemento)"};
+  };
+  const auto [cte, motivoCte] = comAtributos(
+      LerTexto(zvtest::PastaFonte() + "/tests/fixtures/xml/cte_rodoviario_esperado.xml"));
+  const auto [proc, motivoProc] = comAtributos(
+      LerTexto(zvtest::PastaShared() +
+               "/fixtures/real-world/01_cteProc_v300_prod_SP_icms00_toma3-rem_1nfe.xml"));
+  zvtest::GravarTexto(inst.Arquivo("atributos-cte.xml"), cte);
+  zvtest::GravarTexto(inst.Arquivo("atributos-proc.xml"), proc);
+  const struct Caso {
+    std::string comando, arquivo, motivo;
+  } casos[] = {
+      {"/EMITIRCT", inst.Arquivo("atributos-cte.xml"), motivoCte},
+      {"/GERARDACTE", inst.Arquivo("atributos-proc.xml"), motivoProc},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.comando);
+    inst.Rodar({c.comando, c.arquivo});
+    const std::string linha = inst.Resultado();
+    EXPECT_EQ(InstanciaSefaz::Coluna(linha, 22, 15), c.comando.substr(1)) << linha;
+    EXPECT_NE(inst.Log().find(c.motivo), std::string::npos) << inst.Log();
+  }
+  EXPECT_TRUE(Arquivos(inst.Arquivo("xml")).empty());
+  EXPECT_TRUE(Arquivos(inst.Arquivo("autorizados")).empty());
+  EXPECT_TRUE(Arquivos(inst.Arquivo("pdf")).empty());
+}

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer harness of a build folder configured with -DZEVUVAR_FUZZ=ON for SECONDS
-# each (default 5), seeded from the fixtures, which are read where they are (new inputs go to a
-# temporary corpus). Stops at the first finding, leaving the input that triggered it as
-# BUILD/fuzz-NAME-crash-* and the fuzzer's report in BUILD/fuzz-NAME.log.
+# each (default 5), seeded from the fixtures and tests/fuzz/sementes (a CT-e whose element holds
+# hundreds of attributes, TXT lines of thousands of characters, so that cost faults are in
+# reach), which are read where they are (new inputs go to a temporary corpus). Stops at the first
+# finding, leaving the input that triggered it as BUILD/fuzz-NAME-crash-* and the fuzzer's report
+# in BUILD/fuzz-NAME.log.
 #   tests/fuzz/rodar.sh [BUILD [SECONDS]]
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -27,6 +29,7 @@ rodar() {
     echo '?') inputs in ${segundos}s, no finding"
 }
 
-rodar txt_fuzz "$raiz/tests/fuzz/txt.dict" "$raiz/tests/fixtures/txt"
-rodar cte_fuzz "$raiz/tests/fuzz/xml.dict" "$raiz/tests/fixtures/xml" "$shared/fixtures/real-world"
-rodar retornos_fuzz "$raiz/tests/fuzz/xml.dict" "$shared/fixtures/real-world"
+rodar txt_fuzz "$raiz/tests/fuzz/txt.dict" "$raiz/tests/fixtures/txt" "$raiz/tests/fuzz/sementes"
+rodar cte_fuzz "$raiz/tests/fuzz/xml.dict" "$raiz/tests/fixtures/xml" "$shared/fixtures/real-world" \
+  "$raiz/tests/fuzz/sementes"
+rodar retornos_fuzz "$raiz/tests/fuzz/xml.dict" "$shared/fixtures/real-world" "$raiz/tests/fuzz/sementes"

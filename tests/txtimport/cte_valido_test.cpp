@@ -107,3 +107,46 @@ TEST_F(CTeDoTxt, AcentosEmUtf8OuWindows1252DaoOMesmoXml) {
   EXPECT_EQ(xmlUtf8, xmlCp1252);
   EXPECT_NE(xmlUtf8.find("<xMun>SAO PAULO</xMun>"), std::string::npos);
 }
+
+// The substitute example of docs/layout-txt.md, in the sample turned into a substitute CT-e
+// (tpCTe 3), passes the schema; so does its 0 form, which writes no indicator.
+TEST_F(CTeDoTxt, ExemploDeSubstitutoDaDocumentacaoPassaNoSchema) {
+  const std::string pagina = zvtest::LerTexto(zvtest::PastaFonte() + "/docs/layout-txt.md");
+  const std::size_t secao = pagina.find("### `INFCTENORM.INFCTESUB`");
+  ASSERT_NE(secao, std::string::npos);
+  const std::size_t bloco = pagina.find("```text\n", secao) + 8;
+  const std::string exemplo = pagina.substr(bloco, pagina.find('\n', bloco) - bloco);
+  ASSERT_TRUE(ComecaCom(exemplo, "INFCTENORM.INFCTESUB|")) << exemplo;
+  const std::string chave = exemplo.substr(21, 44);
+  const struct Caso {
+    std::string linha, esperado;
+  } casos[] = {
+      {exemplo, "<infCteSub><chCte>" + chave + "</chCte><indAlteraToma>1</indAlteraToma>"},
+      {exemplo.substr(0, exemplo.rfind('|')) + "|0", "<infCteSub><chCte>" + chave + "</chCte>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.linha);
+    std::string txt;
+    for (std::string linha : DividirLinhas(Exemplo())) {
+      if (ComecaCom(linha, "IDE|")) {
+        // Field 14, tpCTe: 3 (substitute).
+        std::size_t p = 0;
+        for (int i = 0; i < 14; ++i) p = linha.find('|', p) + 1;
+        linha.replace(p, linha.find('|', p) - p, "3");
+      }
+      txt += linha + "\n";
+      if (ComecaCom(linha, "INFCTENORM.INFCARGA|")) txt += c.linha + "\n";
+    }
+    std::string xml;
+    try {
+      xml = Gerar(txt);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    EXPECT_NE(xml.find("<tpCTe>3</tpCTe>"), std::string::npos);
+    const std::size_t sub = xml.find(c.esperado);
+    ASSERT_NE(sub, std::string::npos) << xml;
+    EXPECT_EQ(xml.substr(sub + c.esperado.size(), 12), "</infCteSub>") << xml;
+  }
+}
