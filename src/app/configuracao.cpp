@@ -8,7 +8,7 @@
 #include "platform/arquivos.h"
 #include "platform/data_hora.h"
 #include "platform/erro.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "platform/relogio.h"
 #include "platform/texto.h"
 

@@ -7,7 +7,7 @@
 #include "app/linha_log.h"
 #include "platform/arquivos.h"
 #include "platform/erro.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "platform/texto.h"
 #include "platform/texto_sem_caixa.h"
 #include "printing/quebra_texto.h"

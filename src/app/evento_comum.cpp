@@ -4,7 +4,7 @@
 
 #include "app/linha_log.h"
 #include "document/auxiliar.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "platform/texto.h"
 
 namespace zv {

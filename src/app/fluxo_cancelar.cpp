@@ -16,7 +16,7 @@
 #include "platform/data_hora.h"
 #include "platform/erro.h"
 #include "platform/formatacao.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "platform/texto.h"
 #include "printing/arquivos_pdf.h"
 #include "webservices/status_evento.h"

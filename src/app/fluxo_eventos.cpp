@@ -12,7 +12,7 @@
 #include "document/chave_acesso.h"
 #include "platform/arquivos.h"
 #include "platform/erro.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "platform/texto.h"
 #include "webservices/status_evento.h"
 

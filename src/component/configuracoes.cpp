@@ -5,7 +5,7 @@
 #include "platform/arquivos.h"
 #include "platform/data_hora.h"
 #include "platform/erro.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "platform/texto.h"
 #include "security/localizar_certificado.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The settings as the web-service calls read them.
 #include "component/configuracoes.h"
-#include "webservices/configuracoes_ws.h"
+#include "webservices/iconfiguracoes_ws.h"
 
 namespace zv {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "platform/texto.h"
 
 namespace zv {

@@ -5,7 +5,7 @@
 
 #include "document/cte.h"
 #include "platform/data_hora.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 
 namespace zv {
 

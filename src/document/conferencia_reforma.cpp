@@ -7,7 +7,7 @@
 #include "document/tabela_classificacao.h"
 #include "platform/data_hora.h"
 #include "platform/erro.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 
 namespace zv {
 

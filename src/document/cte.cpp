@@ -1,7 +1,7 @@
 #include "document/cte.h"
 
 #include "document/tabela_hosts.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "platform/texto.h"
 
 namespace zv {

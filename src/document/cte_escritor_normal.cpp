@@ -3,7 +3,7 @@
 #include "document/auxiliar.h"
 #include "document/chave_acesso.h"
 #include "document/cte_escritor.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "platform/texto.h"
 
 namespace zv {

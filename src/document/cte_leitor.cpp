@@ -4,7 +4,7 @@
 #include "document/cte_leitor.h"
 
 #include "platform/erro.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "platform/texto.h"
 
 namespace zv {

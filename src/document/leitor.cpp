@@ -9,7 +9,7 @@
 #include "platform/atributos_xml.h"
 #include "platform/data_hora.h"
 #include "platform/erro.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "platform/texto.h"
 
 namespace zv {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 #include "platform/arquivo_ini.h"
 
 #include "platform/arquivos.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "platform/texto.h"
 
 namespace zv {

@@ -4,7 +4,7 @@
 
 #include "platform/arquivos.h"
 #include "platform/erro.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "platform/texto.h"
 
 namespace zv {

@@ -1,7 +1,7 @@
 // The IBS and CBS figures of the DACTE tax area: situation and classification codes, the base,
 // the rate and value of the state IBS, the municipal IBS and the CBS (the effective rate when a
 // reduction applies), and the total of the document.
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "printing/cte_report.h"
 
 namespace zv {

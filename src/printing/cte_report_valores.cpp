@@ -1,7 +1,7 @@
 // The figures of the DACTE: service components and totals with the ICMS, cargo value and
 // quantity sums, the transported documents and the text of a globalised CT-e.
 #include "platform/formatacao.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "platform/texto.h"
 #include "printing/cte_report.h"
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "platform/erro.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "platform/texto.h"
 #include "printing/bitmap.h"
 #include "printing/codigo_barras_128.h"

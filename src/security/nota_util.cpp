@@ -4,7 +4,7 @@
 
 #include "document/auxiliar.h"
 #include "platform/arquivos.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "platform/texto.h"
 
 namespace zv::NotaUtil {

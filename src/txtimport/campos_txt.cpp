@@ -5,7 +5,7 @@
 
 #include "platform/erro.h"
 #include "platform/formatacao.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "platform/texto.h"
 
 namespace zv {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "document/cte.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "platform/texto.h"
 #include "txtimport/secoes_txt.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "document/conversao.h"
-#include "webservices/configuracoes_ws.h"
+#include "webservices/iconfiguracoes_ws.h"
 
 namespace zv {
 

@@ -8,7 +8,7 @@
 #include "platform/arquivos.h"
 #include "platform/erro.h"
 #include "platform/formatacao.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "platform/texto.h"
 #include "security/assinatura.h"
 #include "security/validacao_schema.h"

@@ -7,7 +7,7 @@
 #include "document/gerador.h"
 #include "platform/data_hora.h"
 #include "platform/erro.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "support/test_support.h"
 
 using namespace zv;

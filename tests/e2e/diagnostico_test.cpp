@@ -13,7 +13,7 @@
 #include "platform/base64.h"
 #include "platform/formatacao.h"
 #include "platform/texto.h"
-#include "webservices/proxy_teste.h"
+#include "webservices/proxy_connect.h"
 
 using zvtest::InstanciaSefaz;
 using zvtest::LerTexto;

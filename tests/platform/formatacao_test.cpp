@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/erro.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 
 using namespace zv;
 

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <regex>
 
+#include "printing/cte_impressao.h"
 #include "printing/cte_report.h"
-#include "printing/cte_teste.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "printing/cte_report.h"
-#include "printing/cte_teste.h"
+#include "printing/cte_impressao.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "document/cte_leitor.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
+#include "printing/cte_impressao.h"
 #include "printing/cte_report.h"
-#include "printing/cte_teste.h"
 #include "printing/documento_pdf.h"
-#include "printing/pdf_teste.h"
+#include "printing/leitura_pdf.h"
 #include "printing/projeto_relatorio.h"
 #include "printing/quebra_texto.h"
 #include "support/test_support.h"
@@ -306,28 +306,6 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ArquivosReais,
                                            "12_cteProc_v400_anon_SC_toma4.xml",
                                            "24_cteProc_v200_hom_SC_infNF_paper.xml"),
                          [](const auto& info) { return std::string(info.param).substr(0, 2); });
-
-// Developer entry: prints any CT-e file to look at, for example
-//   ZEVUVAR_IMPRIMIR_CTE=/path/cte.xml ZEVUVAR_IMPRIMIR_PASTA=/tmp/
-//   build/bin/test_printing --gtest_filter=Desenvolvedor.*
-// (ZEVUVAR_IMPRIMIR_LOGO optionally names a PNG or JPEG logo).
-TEST(Desenvolvedor, ImprimeOCTeIndicado) {
-  const char* xml = std::getenv("ZEVUVAR_IMPRIMIR_CTE");
-  if (!xml) GTEST_SKIP() << "set ZEVUVAR_IMPRIMIR_CTE to a CT-e or cteProc file";
-  const char* pasta = std::getenv("ZEVUVAR_IMPRIMIR_PASTA");
-  const char* logo = std::getenv("ZEVUVAR_IMPRIMIR_LOGO");
-  zv::TCTe cte("-03:00");
-  zv::TCTeR leitor(cte);
-  ASSERT_TRUE(leitor.Leitor.AbrirArquivo(xml));
-  leitor.LerXml();
-  zvtest::PastaTemporaria temporaria;
-  const std::string projeto = temporaria.Arquivo("ConhecimentoTransporteEletronico.rav");
-  fs::copy_file(zvtest::PastaFonte() + "/report/ConhecimentoTransporteEletronico.rav", projeto);
-  zv::TdmCTeReport modulo;
-  modulo.Documento = &cte;
-  modulo.ExecutarDACTe(projeto, pasta ? pasta : "./", cte.infProt.nProt, logo ? logo : "");
-  std::cout << modulo.ArquivoPDF << "\n";
-}
 
 }  // namespace
 

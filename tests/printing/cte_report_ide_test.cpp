@@ -5,8 +5,8 @@
 #include "platform/data_hora.h"
 #include "printing/bitmap.h"
 #include "printing/cte_report.h"
-#include "printing/cte_teste.h"
-#include "printing/pdf_teste.h"
+#include "printing/cte_impressao.h"
+#include "printing/leitura_pdf.h"
 #include "support/test_support.h"
 
 namespace {

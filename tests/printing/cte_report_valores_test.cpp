@@ -2,9 +2,9 @@
 // transported documents and the globalised text.
 #include <gtest/gtest.h>
 
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "printing/cte_report.h"
-#include "printing/cte_teste.h"
+#include "printing/cte_impressao.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "printing/cte_teste.h"
+#include "printing/cte_impressao.h"
 #include "support/test_support.h"
 
 namespace {

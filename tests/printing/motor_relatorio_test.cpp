@@ -10,8 +10,8 @@
 #include "platform/data_hora.h"
 #include "platform/erro.h"
 #include "printing/bitmap.h"
-#include "printing/fonte_teste.h"
-#include "printing/pdf_teste.h"
+#include "printing/fonte_conexoes.h"
+#include "printing/leitura_pdf.h"
 #include "support/test_support.h"
 
 namespace {

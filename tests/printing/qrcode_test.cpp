@@ -8,7 +8,7 @@
 
 #include "platform/erro.h"
 #include "printing/bitmap.h"
-#include "printing/pdf_teste.h"
+#include "printing/leitura_pdf.h"
 #include "support/test_support.h"
 
 namespace {

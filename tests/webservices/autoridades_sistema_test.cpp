@@ -13,7 +13,7 @@
 #include "security/certificado.h"
 #include "support/pki.h"
 #include "webservices/mensagem_erro.h"
-#include "webservices/servidor_tls_teste.h"
+#include "webservices/servidor_tls.h"
 #include "webservices/transporte_http.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "support/pki.h"
 #include "support/simulador_sefaz.h"
 #include "webservices/canc_cte.h"
-#include "webservices/componente_teste.h"
+#include "webservices/configuracoes_componente.h"
 #include "webservices/cte_inutilizacao.h"
 #include "webservices/evento_ws.h"
 #include "webservices/inut_cte.h"

@@ -10,17 +10,17 @@
 #include "platform/arquivos.h"
 #include "platform/base64.h"
 #include "platform/erro.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "support/pki.h"
 #include "webservices/compactacao_gzip.h"
-#include "webservices/componente_teste.h"
+#include "webservices/configuracoes_componente.h"
 #include "webservices/cte_consulta.h"
 #include "webservices/cte_consulta_cadastro.h"
 #include "webservices/cte_recepcao.h"
 #include "webservices/cte_status_servico.h"
 #include "webservices/mensagem_erro.h"
-#include "webservices/proxy_teste.h"
-#include "webservices/servidor_tls_teste.h"
+#include "webservices/proxy_connect.h"
+#include "webservices/servidor_tls.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "support/cte_exemplo.h"
 #include "support/pki.h"
 #include "support/simulador_sefaz.h"
-#include "webservices/componente_teste.h"
+#include "webservices/configuracoes_componente.h"
 #include "webservices/mensagem_erro.h"
 #include "webservices/proc_cte.h"
 #include "webservices/web_services.h"

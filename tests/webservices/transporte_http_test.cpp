@@ -6,7 +6,7 @@
 #include "security/certificado.h"
 #include "support/pki.h"
 #include "webservices/mensagem_erro.h"
-#include "webservices/servidor_tls_teste.h"
+#include "webservices/servidor_tls.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "printing/cte_teste.h"
+#include "printing/cte_impressao.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "webservices/servidor_tls_teste.h"
+#include "webservices/servidor_tls.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "printing/pdf_teste.h"
+#include "printing/leitura_pdf.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "printing/fonte_teste.h"
+#include "printing/fonte_conexoes.h"
 
 namespace zvtest {
 

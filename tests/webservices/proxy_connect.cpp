@@ -1,4 +1,4 @@
-#include "webservices/proxy_teste.h"
+#include "webservices/proxy_connect.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 
 #include <algorithm>
 #include <cerrno>
