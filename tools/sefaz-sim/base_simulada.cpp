@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "document/chave_acesso.h"
+#include "identificacao.h"
 #include "platform/arquivo_ini.h"
 #include "platform/arquivos.h"
 #include "platform/erro.h"
@@ -94,7 +94,7 @@ std::string BaseSimulada::NovoProtocolo(const std::string& cUF, int ano) const {
 
 std::string BaseSimulada::PastaDoCTe(const std::string& chave) const {
   // Letters only where an issuer's CNPJ may have them; nothing that could leave the folder.
-  if (chave.size() != 44 || CaractereInvalidoNaChave(chave) != 0)
+  if (chave.size() != 44 || !CaracteresDaChave(chave))
     throw Erro("Chave de acesso inválida: " + chave);
   return pasta_ + "/cte/" + chave;
 }

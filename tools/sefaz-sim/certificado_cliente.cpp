@@ -4,7 +4,7 @@
 #include <openssl/objects.h>
 #include <openssl/x509v3.h>
 
-#include "document/chave_acesso.h"
+#include "identificacao.h"
 
 namespace zv::sim {
 

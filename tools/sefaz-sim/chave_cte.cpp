@@ -1,7 +1,6 @@
 #include "chave_cte.h"
 
-#include "document/auxiliar.h"
-#include "document/chave_acesso.h"
+#include "identificacao.h"
 
 namespace zv::sim {
 
@@ -19,15 +18,15 @@ std::string EmitenteDaChave(const std::string& chave) {
 
 std::string ProblemaDaChave(const std::string& chave, int anoAtual) {
   if (chave.size() != 44) return "Chave deve ter 44 caracteres";
-  if (CaractereInvalidoNaChave(chave) != 0) return "Chave com caractere inválido";
-  if (!ValidarCodigoUF(Numero(chave, 0, 2))) return "UF inválida";
+  if (!CaracteresDaChave(chave)) return "Chave com caractere inválido";
+  if (!CodigoUFValido(Numero(chave, 0, 2))) return "UF inválida";
   const int ano = Numero(chave, 2, 2);
   if (ano < 9 || ano > anoAtual % 100) return "Ano inválido";
   const int mes = Numero(chave, 4, 2);
   if (mes < 1 || mes > 12) return "Mês inválido";
   const std::string emitente = EmitenteDaChave(chave);
-  const bool cpf = emitente.substr(0, 3) == "000" && ValidarCPF(emitente.substr(3));
-  if (!cpf && !ConferirCNPJ(emitente)) return "CNPJ/CPF zerado ou inválido";
+  const bool cpf = emitente.substr(0, 3) == "000" && CPFValido(emitente.substr(3));
+  if (!cpf && !CNPJValido(emitente)) return "CNPJ/CPF zerado ou inválido";
   const int modelo = Numero(chave, 20, 2);
   if (modelo != 57 && modelo != 67 && modelo != 64) return "Modelo diferente de 57/67/64";
   if (Numero(chave, 25, 9) == 0) return "Número zerado";
@@ -35,7 +34,7 @@ std::string ProblemaDaChave(const std::string& chave, int anoAtual) {
   if (tpEmis != 1 && tpEmis != 3 && tpEmis != 4 && tpEmis != 5 && tpEmis != 7 && tpEmis != 8) {
     return "Tipo de emissão inválido";
   }
-  if (!ChaveInvalida(chave).empty()) return "DV inválido";
+  if (DigitoDaChave(chave) != chave.back() - '0') return "DV inválido";
   return {};
 }
 

@@ -1,8 +1,7 @@
 #include "regras_partes.h"
 
-#include "document/auxiliar.h"
-#include "document/chave_acesso.h"
 #include "documento_xml.h"
+#include "identificacao.h"
 #include "platform/texto.h"
 #include "rejeicao.h"
 
@@ -21,8 +20,8 @@ struct Parte {
 // A foreign party carries an empty CNPJ: there is nothing to check then.
 void ConferirDocumento(xmlNodePtr grupo, CodigoStatus cnpjInvalido, CodigoStatus cpfInvalido) {
   const std::string cnpj = Trim(TextoDoFilho(grupo, "CNPJ"));
-  if (!cnpj.empty() && !ConferirCNPJ(cnpj)) Rejeitar(cnpjInvalido, "[CNPJ: " + cnpj + "]");
-  if (xmlNodePtr cpf = Filho(grupo, "CPF"); cpf && !ValidarCPF(Trim(TextoDe(cpf))))
+  if (!cnpj.empty() && !CNPJValido(cnpj)) Rejeitar(cnpjInvalido, "[CNPJ: " + cnpj + "]");
+  if (xmlNodePtr cpf = Filho(grupo, "CPF"); cpf && !CPFValido(Trim(TextoDe(cpf))))
     Rejeitar(cpfInvalido, "[CPF: " + Trim(TextoDe(cpf)) + "]");
 }
 
@@ -30,7 +29,14 @@ void ConferirMunicipio(xmlNodePtr grupo, const char* codigo, const char* uf, Cod
   if (!grupo) return;
   const std::string cMun = Trim(TextoDoFilho(grupo, codigo));
   const std::string sigla = Trim(TextoDoFilho(grupo, uf));
-  if (!MunicipioDaUF(cMun, sigla)) Rejeitar(diverge, "[" + cMun + "/" + sigla + "]");
+  if (!MunicipioDaSigla(cMun, sigla)) Rejeitar(diverge, "[" + cMun + "/" + sigla + "]");
+}
+
+std::string ProblemaDaChaveNFe(const std::string& chave) {
+  if (chave.size() != 44) return "deve ter 44 caracteres e tem " + std::to_string(chave.size());
+  if (!CaracteresDaChave(chave)) return "caractere inválido";
+  if (DigitoDaChave(chave) != chave.back() - '0') return "dígito verificador inválido";
+  return {};
 }
 
 }  // namespace
@@ -40,7 +46,7 @@ void ConferirPartesEDocumentos(xmlNodePtr infCte) {
   xmlNodePtr emit = Filho(infCte, "emit");
   if (emit) {
     const std::string cnpj = Trim(TextoDoFilho(emit, "CNPJ"));
-    if (Filho(emit, "CNPJ") && !ConferirCNPJ(cnpj)) Rejeitar(csCnpjEmitenteInvalido);
+    if (Filho(emit, "CNPJ") && !CNPJValido(cnpj)) Rejeitar(csCnpjEmitenteInvalido);
     ConferirMunicipio(Filho(emit, "enderEmit"), "cMun", "UF", csMunicipioEmitenteDiverge);
   }
   static const Parte kPartes[] = {
@@ -75,10 +81,8 @@ void ConferirPartesEDocumentos(xmlNodePtr infCte) {
   for (xmlNodePtr no = infDoc ? infDoc->children : nullptr; no; no = no->next) {
     if (!NomeDoElemento(no, "infNFe")) continue;
     const std::string chave = Trim(TextoDoFilho(no, "chave"));
-    if (const std::string motivo = ChaveInvalida(chave);
-        !motivo.empty() || CaractereInvalidoNaChave(chave) != 0)
-      Rejeitar(csChaveNFeInvalida, "[chNFe: " + chave + "][Motivo: " +
-                                       (motivo.empty() ? "caractere inválido" : motivo) + "]");
+    if (const std::string motivo = ProblemaDaChaveNFe(chave); !motivo.empty())
+      Rejeitar(csChaveNFeInvalida, "[chNFe: " + chave + "][Motivo: " + motivo + "]");
   }
 }
 

@@ -3,9 +3,8 @@
 
 #include "autorizador.h"
 #include "datas.h"
-#include "document/auxiliar.h"
-#include "document/chave_acesso.h"
 #include "documento_xml.h"
+#include "identificacao.h"
 #include "platform/texto.h"
 #include "rejeicao.h"
 #include "respostas.h"
@@ -25,16 +24,16 @@ std::string Autorizador::Cadastro(const Requisicao& r, xmlNodePtr dados) {
     ret.IE = Trim(TextoDoFilho(infCons, "IE"));
     ret.CNPJ = Trim(TextoDoFilho(infCons, "CNPJ"));
     ret.CPF = Trim(TextoDoFilho(infCons, "CPF"));
-    if (CodigoDaUF(ret.UF) != 0) ret.cUF = std::to_string(CodigoDaUF(ret.UF));
+    if (CodigoDaSigla(ret.UF) != 0) ret.cUF = std::to_string(CodigoDaSigla(ret.UF));
     if (r.rejeicaoForcada) Rejeitar(r.rejeicaoForcada);
-    if (TextoDoFilho(infCons, "xServ") != "CONS-CAD" || CodigoDaUF(ret.UF) == 0 ||
+    if (TextoDoFilho(infCons, "xServ") != "CONS-CAD" || CodigoDaSigla(ret.UF) == 0 ||
         (ret.IE.empty() && ret.CNPJ.empty() && ret.CPF.empty())) {
       Rejeitar(csFalhaSchema);
     }
-    if (ret.IE.empty() && !ret.CNPJ.empty() && !ConferirCNPJ(ret.CNPJ)) {
+    if (ret.IE.empty() && !ret.CNPJ.empty() && !CNPJValido(ret.CNPJ)) {
       Rejeitar(csCnpjConsultaInvalido);
     }
-    if (ret.IE.empty() && ret.CNPJ.empty() && !ValidarCPF(ret.CPF)) {
+    if (ret.IE.empty() && ret.CNPJ.empty() && !CPFValido(ret.CPF)) {
       Rejeitar(csCpfConsultaInvalido);
     }
     {
@@ -55,7 +54,7 @@ std::string Autorizador::Cadastro(const Requisicao& r, xmlNodePtr dados) {
     ret.infCad.clear();
   }
   if (ret.IE.empty() && ret.CNPJ.empty() && ret.CPF.empty()) ret.CNPJ = "00000000000000";
-  if (CodigoDaUF(ret.UF) == 0) ret.UF = "RS";
+  if (CodigoDaSigla(ret.UF) == 0) ret.UF = "RS";
   return XmlRetConsCad(ret);
 }
 

@@ -6,10 +6,9 @@
 #include "autorizador.h"
 #include "chave_cte.h"
 #include "datas.h"
-#include "document/auxiliar.h"
-#include "document/chave_acesso.h"
 #include "documento_xml.h"
 #include "eventos_registrados.h"
+#include "identificacao.h"
 #include "platform/texto.h"
 #include "rejeicao.h"
 #include "respostas.h"
@@ -127,8 +126,8 @@ std::string Autorizador::Evento(const Requisicao& r, xmlNodePtr dados) {
   RetornoEvento ret;
   ret.tpAmb = "2";
   ret.cOrgao = TextoDoFilho(inf, "cOrgao");
-  if (ret.cOrgao.size() != 2 || !TodosDigitos(ret.cOrgao) ||
-      !ValidarCodigoUF(std::stoi(ret.cOrgao))) {
+  if (ret.cOrgao.size() != 2 || !TodosOsDigitos(ret.cOrgao) ||
+      !CodigoUFValido(std::stoi(ret.cOrgao))) {
     ret.cOrgao = r.destino.cUF;
   }
   try {
@@ -152,7 +151,7 @@ std::string Autorizador::Evento(const Requisicao& r, xmlNodePtr dados) {
     if (PosteriorA(Trim(TextoDoFilho(inf, "dhEvento")), agora)) Rejeitar(csEventoPosterior);
     const std::string chave = TextoDoFilho(inf, "chCTe");
     const int nSeq = std::stoi(TextoDoFilho(inf, "nSeqEvento"));
-    if (Atributo(inf, "Id") != "ID" + tpEvento + chave + CompletarZeros(nSeq, 3)) {
+    if (Atributo(inf, "Id") != "ID" + tpEvento + chave + ComZeros(nSeq, 3)) {
       Rejeitar(csIdEventoInvalido);
     }
     const std::string problema = ProblemaDaChave(chave, 1900 + hoje.tm_year);
@@ -195,9 +194,9 @@ std::string Autorizador::Evento(const Requisicao& r, xmlNodePtr dados) {
     const std::string chave = TextoDoFilho(inf, "chCTe");
     const std::string tipo = TextoDoFilho(inf, "tpEvento");
     const std::string seq = TextoDoFilho(inf, "nSeqEvento");
-    if (chave.size() == 44 && TodosDigitos(chave)) rejeicao.chCTe = chave;
-    if (tipo.size() == 6 && TodosDigitos(tipo)) rejeicao.tpEvento = tipo;
-    if (!seq.empty() && seq.size() <= 2 && TodosDigitos(seq) && seq[0] != '0')
+    if (chave.size() == 44 && TodosOsDigitos(chave)) rejeicao.chCTe = chave;
+    if (tipo.size() == 6 && TodosOsDigitos(tipo)) rejeicao.tpEvento = tipo;
+    if (!seq.empty() && seq.size() <= 2 && TodosOsDigitos(seq) && seq[0] != '0')
       rejeicao.nSeqEvento = seq;
     return XmlRetEventoCTe(rejeicao);
   }

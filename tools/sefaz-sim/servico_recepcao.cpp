@@ -5,9 +5,8 @@
 #include "chave_cte.h"
 #include "datas.h"
 #include "descompactacao.h"
-#include "document/auxiliar.h"
-#include "document/chave_acesso.h"
 #include "documento_xml.h"
+#include "identificacao.h"
 #include "platform/texto.h"
 #include "regras_complemento.h"
 #include "regras_partes.h"
@@ -37,14 +36,13 @@ std::string ChaveDosCampos(xmlNodePtr ide, xmlNodePtr emit) {
   const std::string emitente = cnpj.empty() ? "000" + TextoDoFilho(emit, "CPF") : cnpj;
   const std::string serie = CampoDoIde(ide, "serie");
   const std::string nCT = CampoDoIde(ide, "nCT");
-  if (dhEmi.size() < 7 || !TodosDigitos(serie) || !TodosDigitos(nCT) || serie.empty() ||
+  if (dhEmi.size() < 7 || !TodosOsDigitos(serie) || !TodosOsDigitos(nCT) || serie.empty() ||
       nCT.empty() || serie.size() > 3 || nCT.size() > 9) {
     return {};
   }
   return CampoDoIde(ide, "cUF") + dhEmi.substr(2, 2) + dhEmi.substr(5, 2) + emitente +
-         CampoDoIde(ide, "mod") + CompletarZeros(std::stoll(serie), 3) +
-         CompletarZeros(std::stoll(nCT), 9) + CampoDoIde(ide, "tpEmis") + CampoDoIde(ide, "cCT") +
-         CampoDoIde(ide, "cDV");
+         CampoDoIde(ide, "mod") + ComZeros(std::stoll(serie), 3) + ComZeros(std::stoll(nCT), 9) +
+         CampoDoIde(ide, "tpEmis") + CampoDoIde(ide, "cCT") + CampoDoIde(ide, "cDV");
 }
 
 // The declaration, when there is one, must not name another encoding.
@@ -97,7 +95,7 @@ std::string Autorizador::Recepcao(const Requisicao& r, xmlNodePtr dados) {
     xmlNodePtr ide = Filho(infCte, "ide");
     xmlNodePtr emit = Filho(infCte, "emit");
     const std::string cUFDoCTe = CampoDoIde(ide, "cUF");
-    if (cUFDoCTe.size() == 2 && TodosDigitos(cUFDoCTe) && ValidarCodigoUF(std::stoi(cUFDoCTe))) {
+    if (cUFDoCTe.size() == 2 && TodosOsDigitos(cUFDoCTe) && CodigoUFValido(std::stoi(cUFDoCTe))) {
       cUF = cUFDoCTe;
     }
     if (r.rejeicaoForcada) Rejeitar(r.rejeicaoForcada);
@@ -129,9 +127,7 @@ std::string Autorizador::Recepcao(const Requisicao& r, xmlNodePtr dados) {
     if (id.size() != 47 || id.substr(0, 3) != "CTe" || id.substr(3) != chave) {
       Rejeitar(csErroCampoId);
     }
-    int digito = 0;
-    CalcularDVChave(digito, chave.substr(0, 43));
-    if (chave.back() - '0' != digito) Rejeitar(csDigitoVerificadorInvalido);
+    if (DigitoDaChave(chave) != chave.back() - '0') Rejeitar(csDigitoVerificadorInvalido);
 
     const auto trava = base_.Travar();
     if (base_.CTeExiste(chave)) {

@@ -3,8 +3,8 @@
 
 #include "autorizador.h"
 #include "datas.h"
-#include "document/auxiliar.h"
 #include "documento_xml.h"
+#include "identificacao.h"
 #include "rejeicao.h"
 #include "respostas.h"
 
@@ -16,7 +16,7 @@ std::string Autorizador::Status(const Requisicao& r, xmlNodePtr dados) {
   const DocumentoXml mensagem = CopiarElemento(elemento);
   // The answer names the state asked about, or the authority's own when that is no state.
   std::string cUF = mensagem ? TextoDoFilho(Raiz(mensagem), "cUF") : "";
-  if (cUF.size() != 2 || !TodosDigitos(cUF) || !ValidarCodigoUF(std::stoi(cUF))) {
+  if (cUF.size() != 2 || !TodosOsDigitos(cUF) || !CodigoUFValido(std::stoi(cUF))) {
     cUF = r.destino.cUF;
   }
   try {

@@ -1,5 +1,6 @@
 #include "validacao_xml.h"
 
+#include "documento_xml.h"
 #include "security/validacao_schema.h"
 #include "security/verificacao_assinatura.h"
 #include "security/xml_seguro.h"
@@ -27,8 +28,22 @@ bool ValidacaoXml::ValidarElemento(const std::string& xml, const std::string& el
       ValidarElementoContraSchema(xml, elemento, pasta_ + "/" + arquivoXsd, motivo), motivo);
 }
 
+// The CT-e schema takes any element inside infModal; the road modal's own schema checks it.
 bool ValidacaoXml::ValidarModalRodoviario(const std::string& xml, std::string& motivo) const {
-  return PrimeiraLinha(zv::ValidarModalRodoviario(xml, motivo, pasta_), motivo);
+  motivo.clear();
+  const DocumentoXml doc = LerXml(xml, false, &motivo);
+  if (!doc) return PrimeiraLinha(false, motivo);
+  xmlNodePtr infModal = Descendente(Raiz(doc), "infModal");
+  if (!infModal) return true;
+  xmlNodePtr modal = PrimeiroFilhoElemento(infModal);
+  if (!modal || !NomeDoElemento(modal, "rodo")) {
+    motivo = "infModal não contém o grupo rodo";
+    return false;
+  }
+  // The CT-e schema has no other element named rodo: the first one is this one.
+  return PrimeiraLinha(
+      ValidarElementoContraSchema(xml, "rodo", pasta_ + "/cteModalRodoviario_v4.00.xsd", motivo),
+      motivo);
 }
 
 ResultadoAssinatura ValidacaoXml::VerificarAssinatura(const std::string& xml,
