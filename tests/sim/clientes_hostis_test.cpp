@@ -28,29 +28,38 @@ using Relogio = std::chrono::steady_clock;
 
 const std::string kStatus = "/ws/CTeStatusServicoV4/CTeStatusServicoV4.asmx";
 
+// The TLS client side of every connection: the test carrier's certificate, loaded once.
+SSL_CTX* ContextoCliente() {
+  static const auto cert = [] {
+    const auto& pki = zvtest::Pki();
+    return zv::TCertificado::DePkcs12(zvtest::LerTexto(pki.Pfx("empresa")), pki.senha, "e");
+  }();
+  static SSL_CTX* const ctx = [] {
+    SSL_CTX* c = SSL_CTX_new(TLS_client_method());
+    SSL_CTX_use_certificate(c, cert->Certificado());
+    SSL_CTX_use_PrivateKey(c, cert->ChavePrivada());
+    return c;
+  }();
+  return ctx;
+}
+
 // One TLS connection with the test carrier's certificate, written and read by hand.
 class ConexaoCrua {
  public:
   explicit ConexaoCrua(int porta) {
     signal(SIGPIPE, SIG_IGN);
-    const auto& pki = zvtest::Pki();
-    cert_ = zv::TCertificado::DePkcs12(zvtest::LerTexto(pki.Pfx("empresa")), pki.senha, "e");
-    ctx_ = SSL_CTX_new(TLS_client_method());
-    SSL_CTX_use_certificate(ctx_, cert_->Certificado());
-    SSL_CTX_use_PrivateKey(ctx_, cert_->ChavePrivada());
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in endereco{};
     endereco.sin_family = AF_INET;
     endereco.sin_port = htons(static_cast<uint16_t>(porta));
     endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     conectada_ = connect(fd_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0;
-    ssl_ = SSL_new(ctx_);
+    ssl_ = SSL_new(ContextoCliente());
     SSL_set_fd(ssl_, fd_);
     conectada_ = conectada_ && SSL_connect(ssl_) == 1;
   }
   ~ConexaoCrua() {
     SSL_free(ssl_);
-    SSL_CTX_free(ctx_);
     close(fd_);
   }
   ConexaoCrua(const ConexaoCrua&) = delete;
@@ -84,8 +93,6 @@ class ConexaoCrua {
   bool Encerrada() { return EncerradaAte(Relogio::now() + std::chrono::milliseconds(1)); }
 
  private:
-  std::shared_ptr<const zv::TCertificado> cert_;
-  SSL_CTX* ctx_ = nullptr;
   SSL* ssl_ = nullptr;
   int fd_ = -1;
   bool conectada_ = false;
@@ -122,13 +129,16 @@ TEST(SimuladorClientesHostis, CorpoAcimaDoLimiteOuSemTamanhoEhRecusadoSemSerLido
 
 TEST(SimuladorClientesHostis, ClientesParadosNaoAtrasamOsOutros) {
   PastaTemporaria dados;
-  SimuladorSefaz sefaz(dados.Caminho());
-  // More stalled clients than the HTTP library's default number of workers.
+  // Deadlines far beyond the test: only a server that does not wait for them passes.
+  SimuladorSefaz sefaz(dados.Caminho(), {}, {"--prazo-leitura", "120"});
+  // 200 clients that connected and stalled, some before their request line, some inside their
+  // headers: each one waits on its own, and none holds up a status query.
+  constexpr int kParados = 200;
   std::vector<std::unique_ptr<ConexaoCrua>> parados;
-  for (int i = 0; i < 20; ++i) {
+  for (int i = 0; i < kParados; ++i) {
     parados.push_back(std::make_unique<ConexaoCrua>(sefaz.Porta()));
     ASSERT_TRUE(parados.back()->Conectada());
-    ASSERT_TRUE(parados.back()->Escrever("POST " + kStatus + " HTTP/1.1\r\nHo"));
+    if (i % 2 == 0) ASSERT_TRUE(parados.back()->Escrever("POST " + kStatus + " HTTP/1.1\r\nHo"));
   }
   const std::string pedido =
       "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope "
@@ -148,7 +158,7 @@ TEST(SimuladorClientesHostis, ClientesParadosNaoAtrasamOsOutros) {
   // Answered while every stalled client was still waiting for its turn to time out.
   int abertos = 0;
   for (auto& p : parados) abertos += p->Encerrada() ? 0 : 1;
-  EXPECT_EQ(abertos, 20);
+  EXPECT_EQ(abertos, kParados);
 }
 
 TEST(SimuladorClientesHostis, CabecalhosECorposLentosExpiram) {

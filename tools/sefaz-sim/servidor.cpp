@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "certificado_cliente.h"
+#include "conexoes.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
 #include "prazos_leitura.h"
@@ -22,8 +23,8 @@ namespace {
 
 // Room for the largest message the manual allows (512 KB) once in Base64 and an envelope.
 constexpr std::size_t kLimiteCorpo = 2 * 1024 * 1024;
-// Workers enough that clients still within their deadlines do not hold up the others.
-constexpr std::size_t kTrabalhadores = 64;
+// Connections served at once; a stalled one holds only its own thread until its deadline.
+constexpr std::size_t kConexoesSimultaneas = 512;
 
 // A body above the limit is refused from its declared length, before any of it is read; a body
 // without a length (chunked) is refused too, as its size would only be known once read.
@@ -154,7 +155,7 @@ int ServidorSimulado::Abrir() {
   // The answer goes out as two writes (headers, body): with Nagle on, the body waits for the
   // client's delayed ACK, some 40 ms on every exchange.
   i.servidor->set_tcp_nodelay(true);
-  i.servidor->new_task_queue = [] { return new httplib::ThreadPool(kTrabalhadores); };
+  i.servidor->new_task_queue = [] { return new ThreadPorConexao(kConexoesSimultaneas); };
   i.servidor->set_pre_routing_handler([&i](const httplib::Request& req, httplib::Response& res) {
     return i.AntesDoCorpo(req, res);
   });
