@@ -153,3 +153,60 @@ TEST(CnpjAlfanumerico, ChaveRecusadaAntesDeQualquerPedido) {
     }
   }
 }
+
+// An integrator without the source tree makes the test PKI with the installed simulator, starts
+// the simulator on it and issues a CT-e with the A1 it made: numeric and alphanumeric CNPJ.
+TEST(CnpjAlfanumerico, PkiDeTesteDoSimuladorInstalado) {
+  struct Caso {
+    std::string cnpj, txt;
+  } casos[] = {{"11222333000181", LerTexto(zvtest::TxtExemplo())},
+               {"12ABC34501DE35", TxtAlfanumerico()}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.cnpj);
+    PastaTemporaria pki, dados;
+    const std::string simulador = zvtest::PastaBin() + "/zevuvar-sefaz";
+    // The password the program reads is the one the PKCS#12 file gets.
+    const std::vector<std::string> senha = {"ZEVUVAR_CERT_SENHA=segredo-do-teste"};
+    const zvtest::ResultadoProcesso gerada = zvtest::Executar(
+        {simulador, "--gerar-pki", pki.Caminho(), "--cnpj", zv::Minusculas(c.cnpj)}, senha);
+    ASSERT_EQ(gerada.codigo, 0) << gerada.saida;
+    for (const std::string& nome : {"ca-bundle.pem", "servidor.pem", "servidor.key"})
+      EXPECT_TRUE(fs::exists(pki.Arquivo(nome))) << nome;
+    const std::string pfx = pki.Arquivo(c.cnpj + ".pfx");
+    ASSERT_TRUE(fs::exists(pfx)) << gerada.saida;
+    EXPECT_EQ(fs::status(pfx).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(pki.Arquivo("servidor.key")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    zvtest::ProcessoFundo sefaz(
+        {simulador, "--porta", "0", "--dados", dados.Caminho(), "--certificado",
+         pki.Arquivo("servidor.pem"), "--chave", pki.Arquivo("servidor.key"), "--ca-clientes",
+         pki.Arquivo("ca-bundle.pem"), "--schemas", zvtest::PastaBin() + "/Schemas"});
+    const std::string prefixo = "escutando em ";
+    ASSERT_EQ(sefaz.PrimeiraLinha().rfind(prefixo, 0), 0u) << sefaz.PrimeiraLinha();
+    const std::string url = sefaz.PrimeiraLinha().substr(prefixo.size());
+
+    zvtest::Instancia inst;
+    fs::create_directory(inst.Arquivo("Certificados"));
+    fs::copy_file(pfx, inst.Arquivo("Certificados/empresa.pfx"));
+    zvtest::GravarTexto(inst.Arquivo("webservices.ini"), "[Geral]\nTodos=" + url + "\n");
+    inst.GravarIniBasico("TZD=-03:00\n[WebService]\nUF=SP\nAmbiente=2\nArquivoCA=" +
+                         pki.Arquivo("ca-bundle.pem") + "\n[Emitente]\nCNPJ=" + c.cnpj + "\n");
+    zvtest::GravarTexto(inst.Arquivo("cte.txt"), c.txt);
+    inst.Rodar({"/EMITIRCT", inst.Arquivo("cte.txt")}, senha);
+    const std::string linha = InstanciaSefaz::Linha(LerTexto(inst.Arquivo("saida.txt")));
+    EXPECT_EQ(InstanciaSefaz::Mensagem(linha), "100-Autorizado o uso do CT-e") << linha;
+    EXPECT_EQ(InstanciaSefaz::Chave(linha).substr(6, 14), c.cnpj) << linha;
+  }
+
+  // A CNPJ with a wrong check digit makes no PKI.
+  PastaTemporaria pki;
+  const zvtest::ResultadoProcesso recusada =
+      zvtest::Executar({zvtest::PastaBin() + "/zevuvar-sefaz", "--gerar-pki", pki.Caminho(),
+                        "--cnpj", "11222333000182"});
+  EXPECT_EQ(recusada.codigo, 1);
+  EXPECT_NE(recusada.saida.find("CNPJ inválido: 11222333000182"), std::string::npos)
+      << recusada.saida;
+  EXPECT_FALSE(fs::exists(pki.Arquivo("11222333000182.pfx")));
+}

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "base_simulada.h"
 #include "datas.h"
 #include "falhas.h"
+#include "gerar_pki.h"
 #include "opcoes.h"
 #include "platform/arquivos.h"
 #include "security/validacao_schema.h"
@@ -28,6 +30,16 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (opcoes.agora) AcertarRelogio(*opcoes.agora);
+    if (!opcoes.gerarPki.empty()) {
+      PedidoPki pedido{opcoes.gerarPki, opcoes.cnpj};
+      if (!opcoes.nome.empty()) pedido.nome = opcoes.nome;
+      const char* senha = std::getenv("ZEVUVAR_CERT_SENHA");
+      pedido.senha = senha ? senha : "1234";
+      GerarPki(pedido);
+      std::printf("PKI de teste gravada em %s: ca-bundle.pem, servidor.pem, servidor.key, %s.pfx\n",
+                  opcoes.gerarPki.c_str(), opcoes.cnpj.c_str());
+      return 0;
+    }
     PlanoDeFalhas falhas;
     for (const std::string& f : opcoes.falhas) falhas.Adicionar(f);
     BaseSimulada base(opcoes.dados);

@@ -10,7 +10,8 @@ namespace zv::sim {
 const char* const kUsoSimulador =
     "uso: zevuvar-sefaz --porta N --dados PASTA --certificado servidor.pem --chave "
     "servidor.key --ca-clientes ca.pem [--schemas PASTA] [--falha ESPEC]... [--prazo-leitura SEG] "
-    "[--agora DATA-HORA]";
+    "[--agora DATA-HORA]\n"
+    "     zevuvar-sefaz --gerar-pki PASTA --cnpj CNPJ [--nome NOME]";
 
 const char* const kAjudaSimulador =
     "\n"
@@ -27,6 +28,10 @@ const char* const kAjudaSimulador =
     "                     novo para o corpo (padrão 10); depois a conexão é encerrada\n"
     "  --agora DATA-HORA  o relógio da autoridade parte desse instante e segue dali, por exemplo\n"
     "                     2027-02-01T10:00:00-03:00 (padrão: o relógio da máquina)\n"
+    "  --gerar-pki PASTA  grava uma PKI de teste e sai: ca-bundle.pem (a CA, para os dois lados),\n"
+    "                     servidor.pem e servidor.key (este simulador) e CNPJ.pfx, um A1 do\n"
+    "                     --cnpj dado (numérico ou alfanumérico), senha de $ZEVUVAR_CERT_SENHA\n"
+    "                     (1234 quando não definida); --nome dá a razão social do A1\n"
     "  --help             esta ajuda\n"
     "Pronto, escreve \"escutando em https://127.0.0.1:PORTA\"; SIGTERM encerra.\n";
 
@@ -68,6 +73,9 @@ OpcoesSimulador LerOpcoes(const std::vector<std::string>& argumentos) {
                            : nome == "--schemas"       ? &o.schemas
                            : nome == "--prazo-leitura" ? &prazo
                            : nome == "--agora"         ? &agora
+                           : nome == "--gerar-pki"     ? &o.gerarPki
+                           : nome == "--cnpj"          ? &o.cnpj
+                           : nome == "--nome"          ? &o.nome
                                                        : nullptr;
     if (nome == "--falha") {
       o.falhas.push_back(valor);
@@ -78,6 +86,15 @@ OpcoesSimulador LerOpcoes(const std::vector<std::string>& argumentos) {
     if (valor.empty()) Recusar("Valor vazio em " + nome);
     *destino = valor;
   }
+  if (!o.gerarPki.empty()) {
+    if (o.cnpj.empty()) Recusar("--gerar-pki pede --cnpj");
+    if (!porta.empty() || !o.dados.empty() || !o.certificado.empty() || !o.chave.empty() ||
+        !o.caClientes.empty() || !o.schemas.empty() || !prazo.empty() || !agora.empty() ||
+        !o.falhas.empty())
+      Recusar("--gerar-pki não se combina com as opções do servidor");
+    return o;
+  }
+  if (!o.cnpj.empty() || !o.nome.empty()) Recusar("--cnpj e --nome só valem com --gerar-pki");
   if (porta.empty() || o.dados.empty() || o.certificado.empty() || o.chave.empty() ||
       o.caClientes.empty()) {
     Recusar("Faltam opções obrigatórias");

@@ -3,6 +3,7 @@
 //   zevuvar-sefaz --porta N --dados DIR --certificado server.pem --chave server.key
 //                 --ca-clientes ca.pem [--schemas DIR] [--falha SPEC]... [--prazo-leitura SEG]
 //                 [--agora AAAA-MM-DDThh:mm:ss-03:00]
+//   zevuvar-sefaz --gerar-pki DIR --cnpj CNPJ [--nome NOME]
 #include <ctime>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ struct OpcoesSimulador {
   // --agora: the instant the authority's clock starts from (its own clock runs on from there);
   // nothing: the host's clock.
   std::optional<std::time_t> agora;
+  // --gerar-pki: write a test PKI into this folder and stop (no server).
+  std::string gerarPki;
+  std::string cnpj;
+  std::string nome;
 };
 
 // Raises zv::Erro with the usage text when an option is unknown, repeated, missing its value
