@@ -89,8 +89,8 @@ void BM_Ferramenta_AssinarEValidar(benchmark::State& state) {
   std::string motivo;
   zv::ValidarContraSchema(a.cte, motivo, a.schemas);  // schema cache warm, as in a run
   for (auto _ : state) {
-    std::string erro, assinado;
-    zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe, a.cte, *a.certificado, erro, assinado);
+    const std::string assinado =
+        zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe, a.cte, *a.certificado);
     if (!zv::ValidarContraSchema(assinado, motivo, a.schemas)) {
       state.SkipWithError(motivo.c_str());
       break;

@@ -37,8 +37,7 @@ struct Emissao {
     componente.Configuracoes.Geral.TZD = "-03:00";
     zv::ImportarTXT(txt, componente.Conhecimentos);
     xml = Escrever();
-    std::string erro;
-    zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe, xml, *certificado, erro, assinado);
+    assinado = zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe, xml, *certificado);
     std::string motivo;
     if (!Validar(motivo)) throw std::runtime_error("the signed CT-e is not valid: " + motivo);
   }
@@ -83,8 +82,8 @@ BENCHMARK(BM_Etapa_GerarXml)->Unit(benchmark::kMicrosecond);
 void BM_Etapa_Assinar(benchmark::State& state) {
   Emissao& e = E();
   for (auto _ : state) {
-    std::string erro, assinado;
-    zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe, e.xml, *e.certificado, erro, assinado);
+    const std::string assinado =
+        zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe, e.xml, *e.certificado);
     benchmark::DoNotOptimize(assinado);
   }
 }
@@ -122,8 +121,9 @@ void BM_Etapas_Todas(benchmark::State& state) {
   for (auto _ : state) {
     zv::ImportarTXT(e.txt, e.componente.Conhecimentos);
     const std::string xml = e.Escrever();
-    std::string erro, assinado, motivo;
-    zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe, xml, *e.certificado, erro, assinado);
+    std::string motivo;
+    const std::string assinado =
+        zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe, xml, *e.certificado);
     if (!zv::ValidarContraSchema(assinado, motivo, e.schemas) ||
         !zv::ValidarModalRodoviario(assinado, motivo, e.schemas)) {
       state.SkipWithError(motivo.c_str());

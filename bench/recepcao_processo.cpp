@@ -40,10 +40,7 @@ int main(int argc, char** argv) {
     zv::LerConfiguracao(ex);
     zv::VerificarValidadeCertificado(ex);
     zv::TZevuCTe& cte = *ex.componente;
-    if (!cte.Conhecimentos.CarregarArquivo(argv[1])) {
-      std::cerr << "CT-e ilegivel: " << argv[1] << "\n";
-      return 1;
-    }
+    cte.Conhecimentos.CarregarArquivo(argv[1]);
     zv::Conhecimento& item = cte.Conhecimentos.Items(0);
     item.SetXML(LerTexto(argv[1]));
     zv::TCTeRecepcao& recepcao = *cte.WebServices->Recepcao;

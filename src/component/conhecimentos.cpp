@@ -4,8 +4,8 @@
 
 #include "component/zevu_cte.h"
 #include "document/chave_acesso.h"
-#include "document/conferencia_documento.h"
 #include "document/comparacao_infcte.h"
+#include "document/conferencia_documento.h"
 #include "document/cte_escritor.h"
 #include "document/cte_leitor.h"
 #include "platform/erro.h"
@@ -70,10 +70,8 @@ void TConhecimentos::GerarCTe() {
 
     std::string assinado;
     try {
-      std::string erro;
-      if (!AssinarDocumento(TVarianteAssinatura::vaCTe, escritor.Gerador.ArquivoFormatoXML,
-                            *conf.Certificados.Certificado(), erro, assinado))
-        throw Erro(erro);
+      assinado = AssinarDocumento(TVarianteAssinatura::vaCTe, escritor.Gerador.ArquivoFormatoXML,
+                                  *conf.Certificados.Certificado());
     } catch (const std::exception& e) {
       throw Erro("Falha ao assinar Conhecimento de Transporte Eletrônico " +
                  std::to_string(item->CTe.Ide.nCT) + e.what());
@@ -182,7 +180,7 @@ void RetirarPrefixoCTe(TLeitor& leitor) {
 
 }  // namespace
 
-bool TConhecimentos::CarregarArquivo(const std::string& caminho) {
+void TConhecimentos::CarregarArquivo(const std::string& caminho) {
   Adicionar();
   try {
     TCTeR leitor(itens_.back()->CTe);
@@ -206,7 +204,6 @@ bool TConhecimentos::CarregarArquivo(const std::string& caminho) {
     itens_.pop_back();
     throw;
   }
-  return true;
 }
 
 }  // namespace zv

@@ -71,7 +71,7 @@ class TConhecimentos : public IConhecimentosWS {
   // cannot be read, holds no CT-e or fails to load part-way raises zv::Erro with the reader's
   // message, and no item is left behind: a half-read document must never be signed or printed.
   // What the model cannot carry is listed in the item's Divergencias.
-  bool CarregarArquivo(const std::string& caminho);
+  void CarregarArquivo(const std::string& caminho);
 
   IConhecimentoWS& Item(int indice) override { return Items(indice); }
 

@@ -144,10 +144,6 @@ void TabelaHosts::CarregarDoProcesso(const std::string& caminhoIni) {
   tabela->AplicarIni(TArquivoIni(caminhoIni));
 }
 
-std::string HostAutorizador(const std::string& autorizador, TpcnTipoAmbiente ambiente) {
-  return TabelaHosts::DoProcesso().Autorizador(autorizador, ambiente);
-}
-
 std::string HostQRCode(int cUF, TpcnTipoAmbiente ambiente) {
   return TabelaHosts::DoProcesso().QRCode(cUF, ambiente);
 }

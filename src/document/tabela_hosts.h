@@ -49,8 +49,6 @@ class TabelaHosts {
   std::map<int, Par> qrCode_;
 };
 
-// Shortcuts to the process table.
-std::string HostAutorizador(const std::string& autorizador, TpcnTipoAmbiente ambiente);
 std::string HostQRCode(int cUF, TpcnTipoAmbiente ambiente);
 // The QR-code page address: the state's host followed by its page path
 // ("https://nfe.fazenda.sp.gov.br/CTeConsulta/qrCode"); empty for a state without a page.

@@ -50,14 +50,6 @@ const TArquivoIni::Secao* TArquivoIni::Procurar(const std::string& secao) const 
   return nullptr;
 }
 
-bool TArquivoIni::ExisteChave(const std::string& secao, const std::string& chave) const {
-  const Secao* s = Procurar(secao);
-  if (!s) return false;
-  for (const auto& e : s->entradas)
-    if (IguaisSemCaixa(e.chave, Trim(chave))) return true;
-  return false;
-}
-
 std::string TArquivoIni::LerTexto(const std::string& secao, const std::string& chave,
                                   const std::string& padrao) const {
   const Secao* s = Procurar(secao);

@@ -16,7 +16,6 @@ class TArquivoIni {
   std::string LerTexto(const std::string& secao, const std::string& chave,
                        const std::string& padrao) const;
   int LerInteiro(const std::string& secao, const std::string& chave, int padrao) const;
-  bool ExisteChave(const std::string& secao, const std::string& chave) const;
   std::vector<std::string> Chaves(const std::string& secao) const;
   void GravarTexto(const std::string& secao, const std::string& chave, const std::string& valor);
   // Writes every section and key back, CR LF lines; raises on failure.

@@ -106,9 +106,6 @@ TDateTime Agora() {
 TDateTime SomenteData(TDateTime t) {
   return std::floor(t);
 }
-TDateTime Hoje() {
-  return SomenteData(Agora());
-}
 
 std::string FormatarDataHora(std::string_view f, TDateTime t) {
   const PartesDataHora p = DecodificarDataHora(t);
@@ -169,10 +166,6 @@ std::string FormatarDataHora(std::string_view f, TDateTime t) {
     i += n;
   }
   return out;
-}
-
-std::string DataParaTexto(TDateTime t) {
-  return FormatarDataHora("dd/mm/yyyy", t);
 }
 
 }  // namespace zv

@@ -20,15 +20,11 @@ TDateTime CodificarDataHora(const PartesDataHora& p);
 PartesDataHora DecodificarDataHora(TDateTime t);
 
 TDateTime Agora();  // local date and time
-TDateTime Hoje();   // local date, no time
 TDateTime SomenteData(TDateTime t);
 
 // Date and time formatting with the platform's pattern letters: d dd m mm yy yyyy h hh n nn s ss
 // z zzz, "mm" right after an hour is minutes; "/" and ":" become the date and time separators
 // of the format settings; text in double or single quotes is copied.
 std::string FormatarDataHora(std::string_view formato, TDateTime t);
-
-// "dd/mm/yyyy" as the format settings write dates (the platform's DateToStr).
-std::string DataParaTexto(TDateTime t);
 
 }  // namespace zv

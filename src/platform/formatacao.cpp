@@ -70,13 +70,6 @@ std::string FormatarCEP(long long cep) {
   return digitos.size() == 8 ? AplicarMascara(digitos, "99999-999") : digitos;
 }
 
-std::string ApenasNumeros(std::string_view texto) {
-  std::string r;
-  for (char c : texto)
-    if (c >= '0' && c <= '9') r += c;
-  return r;
-}
-
 double TextoParaValor(std::string_view texto) {
   return TextoParaNumero(SubstituirPrimeiro(std::string(texto),
                                             std::string(1, Formato().separadorMilhar),
@@ -109,28 +102,10 @@ std::vector<std::string> DividirTexto(std::string_view texto, char separador) {
   return partes;
 }
 
-std::string CompletarTexto(std::string_view texto, std::size_t largura, char preenchimento,
-                           char lado) {
-  return lado == 'D' ? PreencherDireita(texto, largura, preenchimento)
-                     : PreencherEsquerda(texto, largura, preenchimento);
-}
-
 std::string IncluirBarraFinal(std::string_view pasta) {
   std::string r(pasta);
   if (!r.empty() && r.back() != SeparadorPasta()) r += SeparadorPasta();
   return r;
-}
-
-bool CopiarArquivo(const std::string& origem, const std::string& destino, bool falharSeExistir) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const auto opcao =
-      falharSeExistir ? fs::copy_options::none : fs::copy_options::overwrite_existing;
-  return fs::copy_file(origem, destino, opcao, ec) && !ec;
-}
-
-int Incrementar(int& valor) {
-  return ++valor;
 }
 
 }  // namespace zv

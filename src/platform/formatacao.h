@@ -1,7 +1,6 @@
 #pragma once
 // Small shared text routines: edit masks for CNPJ/CPF, telephone and CEP, the text-to-number and
-// text-to-date conversions of the TXT input, a splitter, filling to a width, the final folder
-// separator and a file copy.
+// text-to-date conversions of the TXT input, a splitter and the final folder separator.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +16,6 @@ std::string AplicarMascara(std::string_view texto, std::string_view mascara, cha
 std::string FormatarCNPJCPF(std::string_view texto);
 std::string FormatarFone(std::string_view texto);
 std::string FormatarCEP(long long cep);
-std::string ApenasNumeros(std::string_view texto);
 
 // Both "1.5" and "1,5" read as one and a half; raises ErroConversao on a bad number.
 double TextoParaValor(std::string_view texto);
@@ -29,13 +27,7 @@ TDateTime TextoParaDataHora(std::string_view texto);
 
 // Cuts at every separator; n separators give n+1 pieces, empty pieces kept.
 std::vector<std::string> DividirTexto(std::string_view texto, char separador);
-// Adds `preenchimento` on the right (lado 'D') or on the left until the text has `largura`
-// characters; a longer text is returned unchanged.
-std::string CompletarTexto(std::string_view texto, std::size_t largura, char preenchimento,
-                           char lado);
 // Appends the folder separator unless the text is empty or already ends with one.
 std::string IncluirBarraFinal(std::string_view pasta);
-bool CopiarArquivo(const std::string& origem, const std::string& destino, bool falharSeExistir);
-int Incrementar(int& valor);
 
 }  // namespace zv

@@ -166,12 +166,9 @@ std::string LimparXmlAssinado(std::string texto, const std::string& declaracao) 
   return texto;
 }
 
-bool AssinarDocumento(TVarianteAssinatura variante, const std::string& xml,
-                      const TCertificado& certificado, std::string& erro,
-                      std::string& xmlAssinado) {
-  std::string texto = xml;  // before clearing: the caller may pass the same string as output
-  erro.clear();
-  xmlAssinado.clear();
+std::string AssinarDocumento(TVarianteAssinatura variante, const std::string& xml,
+                             const TCertificado& certificado) {
+  std::string texto = xml;
   if (texto.find("<Signature") == std::string::npos) {
     texto = InserirModeloAssinatura(variante, texto);
   }
@@ -218,8 +215,7 @@ bool AssinarDocumento(TVarianteAssinatura variante, const std::string& xml,
     throw Erro("Assinatura Falhou.");
   }
 
-  xmlAssinado = LimparXmlAssinado(XmlComoTexto(doc.get()), declaracao);
-  return true;
+  return LimparXmlAssinado(XmlComoTexto(doc.get()), declaracao);
 }
 
 }  // namespace zv

@@ -13,13 +13,13 @@ enum class TVarianteAssinatura {
   vaGeral,  // events (and the other documents of the shared fiscal layer)
 };
 
-// Signs `xml` with the certificate's private key and returns true with the cleaned signed text
-// in `xmlAssinado`. A text without "<Signature" first gets the signature template before its
-// root end tag, referencing the first Id attribute found. Failures raise zv::Erro with the
-// signer's messages ("Não encontrei inicio do URI: Id=", "Não foi possível carregar o arquivo: "
-// + text, "Erro ao criar a chave do CSP.", "Assinatura Falhou.", ...); `erro` stays empty.
-bool AssinarDocumento(TVarianteAssinatura variante, const std::string& xml,
-                      const TCertificado& certificado, std::string& erro, std::string& xmlAssinado);
+// Signs `xml` with the certificate's private key and returns the cleaned signed text. A text
+// without "<Signature" first gets the signature template before its root end tag, referencing
+// the first Id attribute found. Failures raise zv::Erro with the signer's messages ("Não
+// encontrei inicio do URI: Id=", "Não foi possível carregar o arquivo: " + text, "Erro ao criar
+// a chave do CSP.", "Assinatura Falhou.", ...), followed by the library's reason when it gave one.
+std::string AssinarDocumento(TVarianteAssinatura variante, const std::string& xml,
+                             const TCertificado& certificado);
 
 // The text with the signature template inserted (the step before parsing), for a text that
 // holds no "<Signature". Raises the three Id messages.

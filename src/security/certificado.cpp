@@ -180,11 +180,4 @@ std::string TCertificado::CadeiaPEM() const {
   return r;
 }
 
-std::string TCertificado::ChavePrivadaPEM() const {
-  if (!chave_) return {};
-  BioPtr bio(BIO_new(BIO_s_mem()));
-  PEM_write_bio_PrivateKey(bio.get(), chave_.get(), nullptr, nullptr, 0, nullptr, nullptr);
-  return TextoDoBio(bio.get());
-}
-
 }  // namespace zv

@@ -51,9 +51,6 @@ class TCertificado {
   std::string CertificadoBase64() const;
   // The chain certificates, PEM, one after the other (empty when none).
   std::string CadeiaPEM() const;
-  // The private key as unencrypted PKCS#8 PEM, for a TLS library that takes it from memory.
-  // A secret: never log, show or write it to a file. Empty when there is no key.
-  std::string ChavePrivadaPEM() const;
 
  private:
   struct LiberaX509 {

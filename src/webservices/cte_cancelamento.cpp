@@ -35,10 +35,9 @@ void TCTeCancelamento::MontarMensagem() {
   pedido.xJust = xJust;
   pedido.MontarXml();
 
-  std::string erro, assinado;
-  if (!AssinarDocumento(TVarianteAssinatura::vaCTe, pedido.Gerador.ArquivoFormatoXML,
-                        *FConfiguracoes.CertificadoCliente(), erro, assinado))
-    throw Erro("Falha ao assinar Cancelamento de CT-e\r\n" + erro);
+  const std::string assinado =
+      AssinarDocumento(TVarianteAssinatura::vaCTe, pedido.Gerador.ArquivoFormatoXML,
+                       *FConfiguracoes.CertificadoCliente());
   std::string motivo;
   if (!ValidarContraSchema(assinado, motivo))
     throw Erro("Falha na validação dos dados do cancelamento \r\n" + motivo);

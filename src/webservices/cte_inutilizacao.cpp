@@ -86,11 +86,8 @@ void TCTeInutilizacao::MontarMensagem() {
   pedido.xJust = justificativa_;
   pedido.MontarXml();
 
-  std::string erro, assinado;
-  if (!AssinarDocumento(TVarianteAssinatura::vaCTe, pedido.Gerador.ArquivoFormatoXML,
-                        *FConfiguracoes.CertificadoCliente(), erro, assinado))
-    throw Erro("Falha ao assinar Inutilização do CT-e\r\n" + erro);
-  FDadosMsg = assinado;
+  FDadosMsg = AssinarDocumento(TVarianteAssinatura::vaCTe, pedido.Gerador.ArquivoFormatoXML,
+                               *FConfiguracoes.CertificadoCliente());
 }
 
 std::string TCTeInutilizacao::NomeArquivoPedido() {

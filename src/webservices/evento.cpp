@@ -193,9 +193,7 @@ void TEvento::GerarAssinarSalvar(std::string& xmlAssinado) {
   const std::string xml = GerarXmlEvento();
   const std::string elemento = InfEvento.Detalhe ? InfEvento.Detalhe->ElementoValidado() : "";
   if (!elemento.empty()) ConferirSchema(xml, elemento, elemento + "_v4.00.xsd");
-  std::string erro;
-  if (!AssinarDocumento(TVarianteAssinatura::vaGeral, xml, *certificado_, erro, xmlAssinado))
-    throw Erro("Falha ao assinar Carta de Correcao Eletronica " + erro);
+  xmlAssinado = AssinarDocumento(TVarianteAssinatura::vaGeral, xml, *certificado_);
   if (!elemento.empty()) ConferirSchema(xmlAssinado, "", "eventoCTe_v4.00.xsd");
   xmlAssinado_ = xmlAssinado;
 

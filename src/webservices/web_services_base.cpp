@@ -2,7 +2,6 @@
 
 #include "platform/arquivos.h"
 #include "platform/erro.h"
-#include "security/cte_util.h"
 #include "security/nota_util.h"
 #include "webservices/envelope_soap.h"
 #include "webservices/parte_de_nome.h"
@@ -57,8 +56,8 @@ std::string TWebServicesBase::MontarEnvelope(const TServicoSoap& s) const {
     case teSoap12Cabecalho:
       return EnvelopeSoap12ComCabecalho(ns, FConfiguracoes.UFCodigo(), FDadosMsg);
     case teSoap11Cadastro:
-      return EnvelopeSoap11Cadastro(ns, NotaUtil::ConverterTextoXml(FCabMsg, true),
-                                    NotaUtil::ConverterTextoXml(FDadosMsg, true));
+      return EnvelopeSoap11Cadastro(ns, NotaUtil::CodificarTextoXml(FCabMsg),
+                                    NotaUtil::CodificarTextoXml(FDadosMsg));
     case teSoap12:
       break;
   }

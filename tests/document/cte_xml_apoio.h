@@ -32,10 +32,7 @@ inline std::string AssinarCTe(const std::string& xml) {
     const PkiTeste& pki = Pki();
     return zv::TCertificado::DePkcs12(LerTexto(pki.Pfx("empresa")), pki.senha, "empresa");
   }();
-  std::string erro, assinado;
-  if (!zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe, xml, *certificado, erro, assinado))
-    throw std::runtime_error("signing failed: " + erro);
-  return assinado;
+  return zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe, xml, *certificado);
 }
 
 // A document read from a text as the component loads a file: a new CT-e filled by the reader.

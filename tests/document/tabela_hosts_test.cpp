@@ -81,7 +81,7 @@ TEST(TabelaHosts, TabelaDoProcessoLidaDeArquivo) {
   const std::string ini = pasta.Arquivo("webservices.ini");
   zvtest::GravarTexto(ini, "[Geral]\r\nTodos=127.0.0.1:4443\r\n[QRCode]\r\n31Homologacao=h.mg\r\n");
   TabelaHosts::CarregarDoProcesso(ini);
-  EXPECT_EQ(HostAutorizador("PR", taProducao), "https://127.0.0.1:4443");
+  EXPECT_EQ(TabelaHosts::DoProcesso().Autorizador("PR", taProducao), "https://127.0.0.1:4443");
   EXPECT_EQ(EnderecoQRCode(31, taHomologacao), "https://h.mg/portalcte/sistema/qrcode.xhtml");
   EXPECT_EQ(EnderecoQRCode(31, taProducao),
             "https://portalcte.fazenda.mg.gov.br/portalcte/sistema/qrcode.xhtml");
@@ -89,5 +89,6 @@ TEST(TabelaHosts, TabelaDoProcessoLidaDeArquivo) {
   EXPECT_EQ(EnderecoQRCode(19, taProducao), "");
 
   TabelaHosts::CarregarDoProcesso(pasta.Arquivo("ausente.ini"));
-  EXPECT_EQ(HostAutorizador("PR", taProducao), "https://cte.fazenda.pr.gov.br");
+  EXPECT_EQ(TabelaHosts::DoProcesso().Autorizador("PR", taProducao),
+            "https://cte.fazenda.pr.gov.br");
 }

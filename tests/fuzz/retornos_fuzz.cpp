@@ -47,6 +47,6 @@ void LerComTodos(const std::string& texto) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   const std::string bruto(reinterpret_cast<const char*>(dados), tamanho);
   LerComTodos(bruto);
-  LerComTodos(zv::NotaUtil::ConverterTextoXml(bruto, false));
+  LerComTodos(zv::NotaUtil::LetrasDasEntidades(bruto));
   return 0;
 }

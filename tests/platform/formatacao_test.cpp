@@ -22,7 +22,6 @@ TEST(Mascaras, CNPJCPFFoneCEP) {
       {FormatarCEP(1234567), "01234-567"},
       {FormatarCEP(88000000), "88000-000"},
       {FormatarCEP(123456789), "123456789"},
-      {ApenasNumeros("12.345/6-7a"), "1234567"},
   };
   for (const auto& c : casos) EXPECT_EQ(c.obtido, c.esperado);
 }
@@ -49,17 +48,12 @@ TEST(Conversoes, DatasPorPosicao) {
   EXPECT_THROW(TextoParaDataHora("2024-01-02"), ErroConversao);
 }
 
-TEST(Texto, DividirCompletarBarra) {
+TEST(Texto, DividirEBarraFinal) {
   EXPECT_EQ(DividirTexto("a||b|", '|'), (std::vector<std::string>{"a", "", "b", ""}));
   EXPECT_EQ(DividirTexto("", '|'), (std::vector<std::string>{""}));
-  EXPECT_EQ(CompletarTexto("", 3, '0', 'E'), "000");
-  EXPECT_EQ(CompletarTexto("ab", 4, '*', 'D'), "ab**");
-  EXPECT_EQ(CompletarTexto("abcde", 3, '0', 'E'), "abcde");
   EXPECT_EQ(IncluirBarraFinal(""), "");
   EXPECT_EQ(IncluirBarraFinal("/tmp"), "/tmp/");
   EXPECT_EQ(IncluirBarraFinal("/tmp/"), "/tmp/");
-  int n = 41;
-  EXPECT_EQ(Incrementar(n), 42);
 }
 
 TEST(Numeros, FormatoBrasileiro) {

@@ -34,18 +34,12 @@ zv::CertificadoPtr Certificado(const std::string& nome = "empresa") {
 
 std::string Assinar(TVarianteAssinatura v, const std::string& xml,
                     const std::string& certificado = "empresa") {
-  std::string erro, assinado;
-  EXPECT_TRUE(zv::AssinarDocumento(v, xml, *Certificado(certificado), erro, assinado));
-  EXPECT_EQ(erro, "");
-  return assinado;
+  return zv::AssinarDocumento(v, xml, *Certificado(certificado));
 }
 
 std::string MensagemAoAssinar(TVarianteAssinatura v, const std::string& xml,
                               const zv::TCertificado& certificado) {
-  return zvtest::MensagemDe([&] {
-    std::string erro, assinado;
-    zv::AssinarDocumento(v, xml, certificado, erro, assinado);
-  });
+  return zvtest::MensagemDe([&] { zv::AssinarDocumento(v, xml, certificado); });
 }
 
 // xmlsec1 --verify on the text, trusting the test root (the intermediate as untrusted helper),

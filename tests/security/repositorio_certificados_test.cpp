@@ -86,7 +86,6 @@ TEST(CertificadoPkcs12, ExposesWhatSigningAndTlsRead) {
   EXPECT_EQ(c.CertificadoPEM(), zvtest::LerTexto(Pki().CertificadoPem("empresa")));
   EXPECT_EQ(c.CertificadoBase64().find('\n'), std::string::npos);
   EXPECT_GT(c.CertificadoDER().size(), 500u);
-  EXPECT_EQ(c.ChavePrivadaPEM().rfind("-----BEGIN PRIVATE KEY-----", 0), 0u);
   EXPECT_GT(c.ValidoAte(), zv::Agora() + 365);
   EXPECT_LT(c.ValidoDe(), zv::Agora());
 }

@@ -139,10 +139,8 @@ CTeDeTeste MontarCTe(int nCT, const std::string& tpAmb = "2",
     EXPECT_NE(xml.find(de), std::string::npos) << de;
     xml = zv::SubstituirPrimeiro(xml, de, para);
   }
-  std::string erro, assinado;
-  zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe, xml, *Certificado("empresa"), erro,
-                       assinado);
-  return {chave, assinado};
+  return {chave,
+          zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe, xml, *Certificado("empresa"))};
 }
 
 std::string PedidoRecepcao(const CTeDeTeste& cte) {
@@ -161,9 +159,8 @@ std::string PedidoCancelamento(const std::string& chave, const std::string& nPro
       nProt +
       "</nProt><xJust>Erro na digitacao do tomador</xJust></evCancCTe></detEvento></infEvento>"
       "</eventoCTe>";
-  std::string erro, assinado;
-  zv::AssinarDocumento(zv::TVarianteAssinatura::vaGeral, evento, *Certificado("empresa"), erro,
-                       assinado);
+  const std::string assinado =
+      zv::AssinarDocumento(zv::TVarianteAssinatura::vaGeral, evento, *Certificado("empresa"));
   return Envelope("CTeRecepcaoEventoV4", assinado.substr(assinado.find("<eventoCTe")));
 }
 

@@ -34,10 +34,8 @@ zvtest::DocumentoTeste DocumentoAssinado(const zv::CertificadoPtr& certificado, 
   cte->Ide.tpAmb = ambiente;
   zv::TCTeW escritor(*cte);
   escritor.GerarXml();
-  std::string erro, assinado;
-  EXPECT_TRUE(zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe,
-                                   escritor.Gerador.ArquivoFormatoXML, *certificado, erro,
-                                   assinado));
+  std::string assinado = zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe,
+                                              escritor.Gerador.ArquivoFormatoXML, *certificado);
   for (const char* declaracao :
        {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>", "<?xml version=\"1.0\"?>"})
     assinado = zv::SubstituirTodos(assinado, declaracao, "");
