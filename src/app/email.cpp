@@ -1,8 +1,6 @@
 #include "app/email.h"
 
 #include <curl/curl.h>
-#include <openssl/ssl.h>
-#include <openssl/x509_vfy.h>
 
 #include <chrono>
 #include <ctime>
@@ -12,10 +10,10 @@
 #include "app/destinatarios.h"
 #include "app/mensagem_email.h"
 #include "platform/arquivos.h"
-#include "platform/autoridades_sistema.h"
 #include "platform/base64.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
+#include "webservices/tls_cliente.h"
 
 namespace zv {
 
@@ -27,16 +25,7 @@ constexpr auto kPausa = std::chrono::milliseconds(100);
 constexpr long kTempoConexaoSegundos = 30;
 constexpr long kTempoRespostaSegundos = 60;
 
-struct LiberarCurl {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct LiberarMime {
-  void operator()(curl_mime* m) const { curl_mime_free(m); }
-};
-struct LiberarLista {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
-using Lista = std::unique_ptr<curl_slist, LiberarLista>;
+using Lista = ListaCurl;
 
 void Acrescentar(Lista& lista, const std::string& linha) {
   curl_slist* cabeca = curl_slist_append(lista.get(), linha.c_str());
@@ -45,15 +34,6 @@ void Acrescentar(Lista& lista, const std::string& linha) {
 }
 
 // The server's own CA bundle is trusted besides the system's store, which stays in use.
-CURLcode CarregarCA(CURL*, void* sslctx, void* parametro) {
-  const auto* arquivo = static_cast<const std::string*>(parametro);
-  if (!arquivo->empty() &&
-      X509_STORE_load_file(SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslctx)),
-                           arquivo->c_str()) != 1)
-    return CURLE_SSL_CACERT_BADFILE;
-  return CURLE_OK;
-}
-
 // A host name or an IP address (an IPv6 one is put in brackets), never anything that would
 // change the rest of the URL.
 std::string HostDaUrl(const std::string& host) {
@@ -148,7 +128,7 @@ std::string JuntarEnderecos(const std::vector<TEnderecoEmail>& lista) {
 
 void ConfigurarConexao(CURL* c, TSegurancaSmtp seguranca, const std::string& servidor, int porta,
                        const std::string& usuario, const std::string& senha,
-                       const std::string& arquivoCA) {
+                       const TTlsCliente& tls) {
   const std::string url =
       std::string(seguranca == TSegurancaSmtp::TLSImplicito ? "smtps" : "smtp") + "://" + servidor +
       ":" + std::to_string(porta);
@@ -164,14 +144,7 @@ void ConfigurarConexao(CURL* c, TSegurancaSmtp seguranca, const std::string& ser
   curl_easy_setopt(c, CURLOPT_USE_SSL,
                    seguranca == TSegurancaSmtp::Nenhuma ? static_cast<long>(CURLUSESSL_NONE)
                                                         : static_cast<long>(CURLUSESSL_ALL));
-  curl_easy_setopt(c, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_2);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  const std::string autoridades = PastaAutoridadesSistema();
-  curl_easy_setopt(c, CURLOPT_CAINFO, nullptr);
-  curl_easy_setopt(c, CURLOPT_CAPATH, autoridades.c_str());
-  curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, CarregarCA);
-  curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &arquivoCA);
+  ConfigurarTls(c, tls);
   // Credentials travel only inside TLS; on a plain session no login is tried.
   if (!usuario.empty() && seguranca != TSegurancaSmtp::Nenhuma) {
     curl_easy_setopt(c, CURLOPT_USERNAME, usuario.c_str());
@@ -183,7 +156,7 @@ void ConfigurarConexao(CURL* c, TSegurancaSmtp seguranca, const std::string& ser
 struct TMensagemSmtp {
   Lista envelopePara;
   Lista cabecalhos;
-  std::unique_ptr<curl_mime, LiberarMime> mime;
+  MimeCurl mime;
 };
 
 void MontarMensagem(CURL* c, TMensagemSmtp& m, const TEnderecoEmail& de,
@@ -260,11 +233,12 @@ bool EnviarEmail(const std::string& usuario, const std::string& senha, bool tls,
   if (para.empty()) throw Erro("Nenhum destinatário válido para o e-mail");
 
   static const CURLcode iniciado = curl_global_init(CURL_GLOBAL_DEFAULT);
-  TMensagemSmtp mensagem;  // outlives the handle that points into it
-  std::unique_ptr<CURL, LiberarCurl> curl(iniciado == CURLE_OK ? curl_easy_init() : nullptr);
+  TMensagemSmtp mensagem;  // both outlive the handle that points into them
+  const TTlsCliente tlsCliente{arquivoCA, nullptr};
+  CurlPtr curl(iniciado == CURLE_OK ? curl_easy_init() : nullptr);
   if (!curl) throw Erro("Não foi possível iniciar a biblioteca de envio de e-mail");
   ConfigurarConexao(curl.get(), EscolherSegurancaSmtp(ssl, tls, porta), servidor, porta, usuario,
-                    senha, arquivoCA);
+                    senha, tlsCliente);
   MontarMensagem(curl.get(), mensagem, de, para, assunto, corpo, anexos);
   Transferir(curl.get(), usuario, senha);
   return true;

@@ -9,15 +9,13 @@
 #include <memory>
 
 #include "platform/atributos_xml.h"
+#include "platform/ponteiro_c.h"
 
 namespace zv {
 
 namespace {
 
-struct LiberarDoc {
-  void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
-};
-using Documento = std::unique_ptr<xmlDoc, LiberarDoc>;
+using Documento = PonteiroC<xmlDoc, xmlFreeDoc>;
 
 // No network, no DTD, no entity substitution: the text may come from anywhere.
 Documento Analisar(std::string_view texto) {

@@ -16,6 +16,7 @@
 
 #include "platform/data_hora.h"
 #include "platform/erro.h"
+#include "platform/erro_biblioteca.h"
 
 namespace fs = std::filesystem;
 
@@ -163,12 +164,15 @@ std::string NomeTemporarioDeGravacao(const std::string& caminho) {
 void GravarArquivo(const std::string& caminho, std::string_view conteudo) {
   const std::string temporario = NomeTemporarioDeGravacao(caminho);
   const int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) throw Erro("Cannot create file \"" + caminho + "\"");
+  if (fd < 0) FalhaDoSistema("Cannot create file \"" + caminho + "\"");
   bool gravado = GravarTudo(fd, conteudo) && ::fsync(fd) == 0;
+  int codigo = gravado ? 0 : errno;
   gravado = ::close(fd) == 0 && gravado;
-  if (!gravado || ::rename(temporario.c_str(), caminho.c_str()) != 0) {
+  if (gravado && ::rename(temporario.c_str(), caminho.c_str()) != 0) gravado = false;
+  if (!gravado) {
+    if (codigo == 0) codigo = errno;
     ::unlink(temporario.c_str());
-    throw Erro("Cannot write file \"" + caminho + "\"");
+    FalhaDoSistema("Cannot write file \"" + caminho + "\"", codigo);
   }
   SincronizarPasta(PastaDoCaminho(caminho));
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/erro.h"
+#include "platform/erro_biblioteca.h"
 #include "platform/texto.h"
 #include "security/xml_seguro.h"
 #include "security/xmlsec_ambiente.h"
@@ -61,20 +62,6 @@ std::string ModeloAssinatura(const std::string& id) {
          "<DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue>"
          "<KeyInfo></KeyInfo></Signature>";
 }
-
-struct LiberaChaveXmlSec {
-  void operator()(xmlSecKey* k) const { xmlSecKeyDestroy(k); }
-};
-using ChaveXmlSec = std::unique_ptr<xmlSecKey, LiberaChaveXmlSec>;
-
-struct LiberaContextoDSig {
-  void operator()(xmlSecDSigCtx* c) const { xmlSecDSigCtxDestroy(c); }
-};
-
-struct LiberaDadoChave {
-  void operator()(xmlSecKeyData* d) const { xmlSecKeyDataDestroy(d); }
-};
-using DadoChave = std::unique_ptr<xmlSecKeyData, LiberaDadoChave>;
 
 // The signing key: the certificate's private key, with the certificate itself as the X509 data
 // written into KeyInfo. Built for every signature, so a later signature with another
@@ -194,8 +181,9 @@ std::string AssinarDocumento(TVarianteAssinatura variante, const std::string& xm
                    : "É preciso carregar o template antes de assinar.");
   }
 
+  LimparErroXmlSec();
   ChaveXmlSec chave = CriarChave(certificado);
-  if (!chave) throw Erro("Erro ao criar a chave do CSP.");
+  if (!chave) throw Erro(ComMotivo("Erro ao criar a chave do CSP.", UltimoErroXmlSec()));
   if (!PrepararKeyInfo(assinatura)) throw Erro("Assinatura Falhou.");
 
   // No DTD declares the Id attributes: register them so that "#Id" references resolve.
@@ -205,14 +193,14 @@ std::string AssinarDocumento(TVarianteAssinatura variante, const std::string& xm
     xmlSecAddIDs(doc.get(), raiz, kAtributosId);
   }
 
-  std::unique_ptr<xmlSecDSigCtx, LiberaContextoDSig> ctx(xmlSecDSigCtxCreate(nullptr));
+  ContextoDSig ctx(xmlSecDSigCtxCreate(nullptr));
   if (!ctx) throw Erro("Assinatura Falhou.");
   // Only references into this same document are followed.
   ctx->enabledReferenceUris = xmlSecTransformUriTypeSameDocument;
   ctx->signKey = chave.release();
   LimparErroXmlSec();
   if (xmlSecDSigCtxSign(ctx.get(), assinatura) < 0 || ctx->status != xmlSecDSigStatusSucceeded) {
-    throw Erro("Assinatura Falhou.");
+    throw Erro(ComMotivo("Assinatura Falhou.", UltimoErroXmlSec()));
   }
 
   return LimparXmlAssinado(XmlComoTexto(doc.get()), declaracao);

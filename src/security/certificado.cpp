@@ -14,15 +14,12 @@
 
 #include "platform/base64.h"
 #include "platform/erro.h"
+#include "platform/erro_biblioteca.h"
+#include "platform/ponteiro_c.h"
 
 namespace zv {
 
 namespace {
-
-struct LiberaBio {
-  void operator()(BIO* b) const { BIO_free(b); }
-};
-using BioPtr = std::unique_ptr<BIO, LiberaBio>;
 
 std::string TextoDoBio(BIO* bio) {
   char* dados = nullptr;
@@ -81,10 +78,6 @@ void CarregarProvedorLegado() {
   });
 }
 
-struct LiberaPkcs12 {
-  void operator()(PKCS12* p) const { PKCS12_free(p); }
-};
-
 }  // namespace
 
 TCertificado::TCertificado(X509* certificado, EVP_PKEY* chave, std::vector<X509*> cadeia,
@@ -104,11 +97,8 @@ CertificadoPtr TCertificado::DePkcs12(std::string_view dados, const std::string&
                                       const std::string& origem) {
   ERR_clear_error();
   BioPtr bio(BIO_new_mem_buf(dados.data(), static_cast<int>(dados.size())));
-  std::unique_ptr<PKCS12, LiberaPkcs12> p12(d2i_PKCS12_bio(bio.get(), nullptr));
-  if (!p12) {
-    ERR_clear_error();
-    throw Erro("Arquivo de certificado digital inválido ou corrompido: " + origem);
-  }
+  Pkcs12Ptr p12(d2i_PKCS12_bio(bio.get(), nullptr));
+  if (!p12) FalhaOpenSSL("Arquivo de certificado digital inválido ou corrompido: " + origem);
   // An empty password may have been encoded either as no password or as an empty one.
   const char* pass = senha.c_str();
   if (PKCS12_mac_present(p12.get())) {
@@ -127,10 +117,8 @@ CertificadoPtr TCertificado::DePkcs12(std::string_view dados, const std::string&
   if (!PKCS12_parse(p12.get(), pass, &chave, &cert, &ca)) {
     ERR_clear_error();
     CarregarProvedorLegado();
-    if (!PKCS12_parse(p12.get(), pass, &chave, &cert, &ca)) {
-      ERR_clear_error();
-      throw Erro("Arquivo de certificado digital inválido ou corrompido: " + origem);
-    }
+    if (!PKCS12_parse(p12.get(), pass, &chave, &cert, &ca))
+      FalhaOpenSSL("Arquivo de certificado digital inválido ou corrompido: " + origem);
   }
   std::vector<X509*> cadeia;
   if (ca) {

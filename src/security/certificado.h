@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/data_hora.h"
+#include "platform/ponteiro_c.h"
 
 namespace zv {
 
@@ -53,15 +54,9 @@ class TCertificado {
   std::string CadeiaPEM() const;
 
  private:
-  struct LiberaX509 {
-    void operator()(X509* x) const { X509_free(x); }
-  };
-  struct LiberaChave {
-    void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
-  };
-  std::unique_ptr<X509, LiberaX509> certificado_;
-  std::unique_ptr<EVP_PKEY, LiberaChave> chave_;
-  std::vector<std::unique_ptr<X509, LiberaX509>> cadeia_;
+  X509Ptr certificado_;
+  ChavePtr chave_;
+  std::vector<X509Ptr> cadeia_;
   std::string origem_;
   std::string numeroSerie_, subjectName_, issuerName_;
   TDateTime validoDe_ = 0, validoAte_ = 0;

@@ -11,6 +11,7 @@
 
 #include "platform/arquivos.h"
 #include "platform/erro.h"
+#include "platform/ponteiro_c.h"
 #include "platform/texto.h"
 #include "security/xml_seguro.h"
 
@@ -20,21 +21,15 @@ namespace zv {
 
 namespace {
 
-struct LiberaValidador {
-  void operator()(xmlSchemaValidCtxt* v) const { xmlSchemaFreeValidCtxt(v); }
-};
-struct LiberaParserSchema {
-  void operator()(xmlSchemaParserCtxt* p) const { xmlSchemaFreeParserCtxt(p); }
-};
-struct LiberaSchema {
-  void operator()(xmlSchema* s) const { xmlSchemaFree(s); }
-};
+using Schema = PonteiroC<xmlSchema, xmlSchemaFree>;
+using ParserSchema = PonteiroC<xmlSchemaParserCtxt, xmlSchemaFreeParserCtxt>;
+using Validador = PonteiroC<xmlSchemaValidCtxt, xmlSchemaFreeValidCtxt>;
 
 // The parsed schemas, by path, for the life of the process (they are read-only once parsed, so
 // concurrent validations may share them); freed when the process ends.
 xmlSchema* SchemaEmCache(const std::string& caminho) {
   static std::mutex trava;
-  static std::map<std::string, std::unique_ptr<xmlSchema, LiberaSchema>> cache;
+  static std::map<std::string, Schema> cache;
   std::lock_guard<std::mutex> guarda(trava);
   if (auto it = cache.find(caminho); it != cache.end()) return it->second.get();
 
@@ -43,8 +38,7 @@ xmlSchema* SchemaEmCache(const std::string& caminho) {
   // Schemas include and import others by relative path; nothing may come from the network.
   const xmlExternalEntityLoader anterior = xmlGetExternalEntityLoader();
   xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
-  std::unique_ptr<xmlSchemaParserCtxt, LiberaParserSchema> parser(
-      xmlSchemaNewParserCtxt(caminho.c_str()));
+  ParserSchema parser(xmlSchemaNewParserCtxt(caminho.c_str()));
   xmlSchema* schema = nullptr;
   if (parser) {
     xmlSchemaSetParserStructuredErrors(parser.get(), &ColetorErrosXml::Receber, &coletor);
@@ -52,7 +46,7 @@ xmlSchema* SchemaEmCache(const std::string& caminho) {
   }
   xmlSetExternalEntityLoader(anterior);
   if (!schema) throw Erro("Falha ao carregar o schema " + caminho + ": " + coletor.Texto());
-  cache.emplace(caminho, std::unique_ptr<xmlSchema, LiberaSchema>(schema));
+  cache.emplace(caminho, Schema(schema));
   return schema;
 }
 
@@ -112,7 +106,7 @@ std::string MensagemDoSchema(std::string linha, const std::string& arquivoSchema
 bool Validar(xmlDoc* doc, xmlNode* elemento, const std::string& arquivoSchema,
              std::string& motivo) {
   xmlSchema* schema = SchemaEmCache(arquivoSchema);
-  std::unique_ptr<xmlSchemaValidCtxt, LiberaValidador> validador(xmlSchemaNewValidCtxt(schema));
+  Validador validador(xmlSchemaNewValidCtxt(schema));
   if (!validador) throw Erro("Falha ao criar o validador do schema " + arquivoSchema);
   ColetorErrosXml coletor;
   xmlSchemaSetValidStructuredErrors(validador.get(), &ColetorErrosXml::Receber, &coletor);

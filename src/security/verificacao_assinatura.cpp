@@ -20,22 +20,12 @@ namespace zv {
 
 namespace {
 
-struct LiberaGerenciador {
-  void operator()(xmlSecKeysMngr* g) const { xmlSecKeysMngrDestroy(g); }
-};
-using Gerenciador = std::unique_ptr<xmlSecKeysMngr, LiberaGerenciador>;
-
-struct LiberaContextoDSig {
-  void operator()(xmlSecDSigCtx* c) const { xmlSecDSigCtxDestroy(c); }
-};
-
 // True when `cert` chains up to the certificates of the PEM text, and only to them: the system's
 // own authorities are not consulted.
 bool CadeiaConfiavel(X509* cert, const std::string& pem) {
   if (!cert) return false;
-  std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> loja(X509_STORE_new(), &X509_STORE_free);
-  std::unique_ptr<BIO, decltype(&BIO_free)> bio(
-      BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), &BIO_free);
+  X509StorePtr loja(X509_STORE_new());
+  BioPtr bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
   int carregados = 0;
   while (X509* ca = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
     X509_STORE_add_cert(loja.get(), ca);
@@ -44,8 +34,7 @@ bool CadeiaConfiavel(X509* cert, const std::string& pem) {
   }
   ERR_clear_error();
   if (carregados == 0) return false;
-  std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> ctx(X509_STORE_CTX_new(),
-                                                                      &X509_STORE_CTX_free);
+  X509StoreCtxPtr ctx(X509_STORE_CTX_new());
   if (!ctx || X509_STORE_CTX_init(ctx.get(), loja.get(), cert, nullptr) != 1) return false;
   const bool ok = X509_verify_cert(ctx.get()) == 1;
   ERR_clear_error();
@@ -95,12 +84,12 @@ TResultadoVerificacao VerificarAssinatura(const std::string& xml,
     xmlSecAddIDs(doc.get(), raiz, kAtributosId);
   }
 
-  Gerenciador gerenciador(xmlSecKeysMngrCreate());
+  GerenciadorChaves gerenciador(xmlSecKeysMngrCreate());
   if (!gerenciador || xmlSecOpenSSLAppDefaultKeysMngrInit(gerenciador.get()) < 0) {
     throw Erro("xmlsec: falha ao criar o gerenciador de chaves");
   }
 
-  std::unique_ptr<xmlSecDSigCtx, LiberaContextoDSig> ctx(xmlSecDSigCtxCreate(gerenciador.get()));
+  ContextoDSig ctx(xmlSecDSigCtxCreate(gerenciador.get()));
   if (!ctx) throw Erro("xmlsec: falha ao criar o contexto de assinatura");
   ctx->enabledReferenceUris = xmlSecTransformUriTypeSameDocument;
   // The key comes from the certificate in KeyInfo; whom that certificate may chain to is checked

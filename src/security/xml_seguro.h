@@ -11,13 +11,11 @@
 #include <vector>
 
 #include "platform/atributos_xml.h"
+#include "platform/ponteiro_c.h"
 
 namespace zv {
 
-struct LiberaDocumentoXml {
-  void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
-};
-using DocumentoXml = std::unique_ptr<xmlDoc, LiberaDocumentoXml>;
+using DocumentoXml = PonteiroC<xmlDoc, xmlFreeDoc>;
 
 // While alive, libxml2's errors and warnings of this thread are collected here instead of going
 // to standard error; the handler in place before is restored at the end.

@@ -12,6 +12,7 @@
 #include "platform/texto.h"
 #include "security/assinatura.h"
 #include "security/validacao_schema.h"
+#include "security/xml_seguro.h"
 #include "webservices/namespaces_fiscais.h"
 #include "webservices/parte_de_nome.h"
 
@@ -22,11 +23,6 @@ namespace {
 const xmlChar* X(const std::string& texto) {
   return reinterpret_cast<const xmlChar*>(texto.c_str());
 }
-
-struct LiberarDoc {
-  void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
-};
-using DocumentoXml = std::unique_ptr<xmlDoc, LiberarDoc>;
 
 // "4.00": two decimals with a point, whatever the process's decimal separator.
 std::string Versao(double valor) {

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/autoridades_sistema.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
 #include "platform/url_exibida.h"
@@ -65,10 +64,6 @@ bool AlertaDeCertificado(const std::string& causa) {
   return false;
 }
 
-struct LiberarLista {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
-
 }  // namespace
 
 THTTPReqResp::THTTPReqResp() {
@@ -88,11 +83,11 @@ void THTTPReqResp::DefinirCabecalho(const std::string& nome, const std::string& 
 }
 
 void THTTPReqResp::DefinirCertificadoCliente(CertificadoPtr certificado) {
-  certificado_ = std::move(certificado);
+  tls_.certificado = std::move(certificado);
 }
 
 void THTTPReqResp::DefinirArquivoCA(const std::string& caminho) {
-  arquivoCA_ = caminho;
+  tls_.arquivoCA = caminho;
 }
 
 void THTTPReqResp::DefinirProxy(const std::string& host, const std::string& porta,
@@ -106,26 +101,6 @@ void THTTPReqResp::DefinirProxy(const std::string& host, const std::string& port
 void THTTPReqResp::DefinirTempos(long conexaoMs, long totalMs) {
   conexaoMs_ = conexaoMs;
   totalMs_ = totalMs;
-}
-
-// Runs for every new TLS context: installs the client certificate and key held in memory and
-// adds the extra trusted CAs to the verification store (the system store stays in use).
-int THTTPReqResp::ConfigurarSSL(CURL*, void* sslctx, void* parametro) {
-  auto* self = static_cast<THTTPReqResp*>(parametro);
-  auto* ctx = static_cast<SSL_CTX*>(sslctx);
-  if (self->certificado_) {
-    X509* cert = self->certificado_->Certificado();
-    EVP_PKEY* chave = self->certificado_->ChavePrivada();
-    if (!cert || !chave || SSL_CTX_use_certificate(ctx, cert) != 1 ||
-        SSL_CTX_use_PrivateKey(ctx, chave) != 1 || SSL_CTX_check_private_key(ctx) != 1)
-      return CURLE_SSL_CERTPROBLEM;
-    for (X509* c : self->certificado_->Cadeia())
-      if (SSL_CTX_add1_chain_cert(ctx, c) != 1) return CURLE_SSL_CERTPROBLEM;
-  }
-  if (!self->arquivoCA_.empty() &&
-      X509_STORE_load_file(SSL_CTX_get_cert_store(ctx), self->arquivoCA_.c_str()) != 1)
-    return CURLE_SSL_CACERT_BADFILE;
-  return CURLE_OK;
 }
 
 int THTTPReqResp::Progresso(void* parametro, curl_off_t, curl_off_t baixado, curl_off_t enviar,
@@ -174,7 +149,7 @@ std::string THTTPReqResp::MensagemDeFalha(int codigo, const std::string& detalhe
              "ArquivoCA da seção WebService: " +
              causa + ")";
     case CURLE_SSL_CACERT_BADFILE:
-      return "Não foi possível ler o arquivo de autoridades certificadoras \"" + arquivoCA_ +
+      return "Não foi possível ler o arquivo de autoridades certificadoras \"" + tls_.arquivoCA +
              "\" (" + causa + ")";
     case CURLE_SSL_CERTPROBLEM:
       return "Não foi possível usar o certificado digital do cliente na conexão com " +
@@ -212,7 +187,7 @@ std::string THTTPReqResp::Execute(const std::string& requisicao) {
   DefinirCabecalho("Expect", "");
   if (OnBeforePost) OnBeforePost(*this, curl_);
 
-  std::unique_ptr<curl_slist, LiberarLista> lista;
+  ListaCurl lista;
   for (const auto& c : cabecalhos_) {
     curl_slist* nova = curl_slist_append(lista.get(), c.c_str());
     if (!nova) throw Erro("Memória insuficiente para a requisição HTTP");
@@ -238,15 +213,7 @@ std::string THTTPReqResp::Execute(const std::string& requisicao) {
   curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, erro);
   curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, conexaoMs_);
   curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, totalMs_);
-  // The server is always verified, name included.
-  curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl_, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_2);
-  const std::string autoridades = PastaAutoridadesSistema();
-  curl_easy_setopt(curl_, CURLOPT_CAINFO, nullptr);
-  curl_easy_setopt(curl_, CURLOPT_CAPATH, autoridades.c_str());
-  curl_easy_setopt(curl_, CURLOPT_SSL_CTX_FUNCTION, ConfigurarSSL);
-  curl_easy_setopt(curl_, CURLOPT_SSL_CTX_DATA, this);
+  ConfigurarTls(curl_, tls_);
   if (Trim(proxyHost_).empty()) {
     curl_easy_setopt(curl_, CURLOPT_PROXY, "");
   } else {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "security/certificado.h"
+#include "webservices/tls_cliente.h"
 
 namespace zv {
 
@@ -50,15 +51,13 @@ class THTTPReqResp {
   const std::vector<std::string>& Cabecalhos() const { return cabecalhos_; }
 
  private:
-  static int ConfigurarSSL(CURL* curl, void* sslctx, void* parametro);
   static int Progresso(void* parametro, curl_off_t baixar, curl_off_t baixado, curl_off_t enviar,
                        curl_off_t enviado);
   std::string MensagemDeFalha(int codigo, const std::string& detalhe) const;
 
   CURL* curl_ = nullptr;
   std::vector<std::string> cabecalhos_;
-  CertificadoPtr certificado_;
-  std::string arquivoCA_;
+  TTlsCliente tls_;
   std::string proxyHost_, proxyPorta_, proxyUsuario_, proxySenha_;
   long conexaoMs_ = 30000, totalMs_ = 120000;
   // While the answer is awaited: since when, and when the last line was given.

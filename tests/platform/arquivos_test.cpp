@@ -86,7 +86,9 @@ TEST(GravarArquivo, PastaInexistenteFalhaComOCaminho) {
     zv::GravarArquivo(arquivo, "x");
     FAIL();
   } catch (const zv::Erro& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + arquivo + "\"");
+    // The system's reason follows the path.
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot create file \"" + arquivo + "\" (No such file or directory)");
   }
 }
 
