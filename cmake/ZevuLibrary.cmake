@@ -23,5 +23,5 @@ function(zv_test_suite name)
     ZV_SHARED_DIR="${ZEVUVAR_SHARED_DIR}" ZV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ZV_BIN_DIR="${ZEVUVAR_BIN_DIR}")
   gtest_discover_tests(test_${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${name})
+    PROPERTIES LABELS ${name} TIMEOUT 300)
 endfunction()

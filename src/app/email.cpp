@@ -220,7 +220,7 @@ TSegurancaSmtp EscolherSegurancaSmtp(bool ssl, bool tls, int porta) {
   return tls ? TSegurancaSmtp::TLSExplicito : TSegurancaSmtp::Nenhuma;
 }
 
-bool EnviarEmail(const std::string& usuario, const std::string& senha, bool tls,
+void EnviarEmail(const std::string& usuario, const std::string& senha, bool tls,
                  const std::vector<std::string>& anexos, const std::vector<std::string>& corpo,
                  const std::string& destinatarios, const std::string& remetente,
                  const std::string& nomeRemetente, const std::string& assunto, bool ssl, int porta,
@@ -241,7 +241,6 @@ bool EnviarEmail(const std::string& usuario, const std::string& senha, bool tls,
                     senha, tlsCliente);
   MontarMensagem(curl.get(), mensagem, de, para, assunto, corpo, anexos);
   Transferir(curl.get(), usuario, senha);
-  return true;
 }
 
 }  // namespace zv

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <regex>
+#include <vector>
 
 #include "e2e/instancia_sefaz.h"
 #include "platform/texto.h"
@@ -79,10 +81,10 @@ struct Caso {
 
 }  // namespace
 
-TEST(AutoridadeHostil, NenhumaRespostaAlheiaViraCTeAutorizado) {
-  AutoridadeHostil autoridade;
+// Every answer that is not the authorisation of the CT-e sent, one test each (they run apart).
+std::vector<Caso> RespostasAlheias() {
   const std::string malFormada = Recepcao("100", kGenuino).substr(0, 400);
-  const Caso casos[] = {
+  return {
       {"protocolo de outra chave", Recepcao("100", ProtCTe(kOutraChave, "{digVal}", "100", "1")),
        "", "protocolo da chave " + kOutraChave},
       {"digVal de outro documento",
@@ -113,24 +115,37 @@ TEST(AutoridadeHostil, NenhumaRespostaAlheiaViraCTeAutorizado) {
       {"204: mal formada", kDuplicidade, Situacao(kGenuino).substr(0, 300),
        "RespostasemmotivodoWebServicedeconsulta(cStat0)"},
   };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.nome);
-    autoridade.Limpar();
-    autoridade.Responder(AutoridadeHostil::kRecepcao, {c.recepcao});
-    if (!c.situacao.empty()) autoridade.Responder(AutoridadeHostil::kConsulta, {c.situacao});
-    InstanciaSefaz inst(autoridade.Url());
-    inst.Rodar({"/EMITIRCT", TxtExemplo()});
-    const std::string linha = inst.Resultado();
-    EXPECT_EQ(InstanciaSefaz::Mensagem(linha).rfind("ERRO: ", 0), 0u) << linha;
-    EXPECT_EQ(InstanciaSefaz::Protocolo(linha), "") << linha;
-    EXPECT_EQ(InstanciaSefaz::Chave(linha).size(), 44u) << linha;
-    const std::string resultado = SemBrancos(LerTexto(inst.Arquivo("saida.txt")));
-    EXPECT_NE(resultado.find(SemBrancos(c.motivo)), std::string::npos) << resultado;
-    EXPECT_TRUE(Arquivos(inst.Arquivo("autorizados")).empty());
-    EXPECT_FALSE(fs::exists(inst.Arquivo("pdf/" + InstanciaSefaz::Chave(linha) + ".pdf")));
-    EXPECT_EQ(autoridade.Pedidos(AutoridadeHostil::kConsulta).size(), c.situacao.empty() ? 0u : 1u);
-  }
 }
+
+// Letters and digits of a case's name, the rest as underscores: a test name.
+std::string NomeDeTeste(const std::string& nome) {
+  std::string r;
+  for (const char c : nome) r += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return r;
+}
+
+class RespostaAlheia : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(RespostaAlheia, NaoViraCTeAutorizado) {
+  const Caso& c = GetParam();
+  AutoridadeHostil autoridade;
+  autoridade.Responder(AutoridadeHostil::kRecepcao, {c.recepcao});
+  if (!c.situacao.empty()) autoridade.Responder(AutoridadeHostil::kConsulta, {c.situacao});
+  InstanciaSefaz inst(autoridade.Url());
+  inst.Rodar({"/EMITIRCT", TxtExemplo()});
+  const std::string linha = inst.Resultado();
+  EXPECT_EQ(InstanciaSefaz::Mensagem(linha).rfind("ERRO: ", 0), 0u) << linha;
+  EXPECT_EQ(InstanciaSefaz::Protocolo(linha), "") << linha;
+  EXPECT_EQ(InstanciaSefaz::Chave(linha).size(), 44u) << linha;
+  const std::string resultado = SemBrancos(LerTexto(inst.Arquivo("saida.txt")));
+  EXPECT_NE(resultado.find(SemBrancos(c.motivo)), std::string::npos) << resultado;
+  EXPECT_TRUE(Arquivos(inst.Arquivo("autorizados")).empty());
+  EXPECT_FALSE(fs::exists(inst.Arquivo("pdf/" + InstanciaSefaz::Chave(linha) + ".pdf")));
+  EXPECT_EQ(autoridade.Pedidos(AutoridadeHostil::kConsulta).size(), c.situacao.empty() ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoridadeHostil, RespostaAlheia, ::testing::ValuesIn(RespostasAlheias()),
+                         [](const auto& info) { return NomeDeTeste(info.param.nome); });
 
 TEST(AutoridadeHostil, RespostaGenuinaComPrefixosOuEmIso88591EhAceita) {
   AutoridadeHostil autoridade;
