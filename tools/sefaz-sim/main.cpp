@@ -17,6 +17,7 @@
 #include "gerar_pki.h"
 #include "opcoes.h"
 #include "platform/arquivos.h"
+#include "platform/texto.h"
 #include "security/validacao_schema.h"
 #include "servidor.h"
 #include "validacao_xml.h"
@@ -31,13 +32,14 @@ int main(int argc, char** argv) {
     }
     if (opcoes.agora) AcertarRelogio(*opcoes.agora);
     if (!opcoes.gerarPki.empty()) {
-      PedidoPki pedido{opcoes.gerarPki, opcoes.cnpj};
+      // Lower case reads as upper case, as everywhere in the program.
+      PedidoPki pedido{opcoes.gerarPki, zv::Maiusculas(opcoes.cnpj)};
       if (!opcoes.nome.empty()) pedido.nome = opcoes.nome;
       const char* senha = std::getenv("ZEVUVAR_CERT_SENHA");
       pedido.senha = senha ? senha : "1234";
       GerarPki(pedido);
       std::printf("PKI de teste gravada em %s: ca-bundle.pem, servidor.pem, servidor.key, %s.pfx\n",
-                  opcoes.gerarPki.c_str(), opcoes.cnpj.c_str());
+                  opcoes.gerarPki.c_str(), pedido.cnpj.c_str());
       return 0;
     }
     PlanoDeFalhas falhas;
