@@ -30,7 +30,8 @@ void DirecionarAoAutorizadorDaChave(TExecucao& ex, const std::string& chave);
 
 // Signs, saves and sends the event as the current event call; `resultado` is
 // ResultadoDoEvento, or "ERR-" and the failure of the exchange; `registrado` is the call's
-// verdict that the authority registered this event (this key, type and sequence). Signing and saving errors raise.
+// verdict that the authority registered this event (this key, type and sequence). Signing and
+// saving errors raise.
 TEventoWS& EnviarEvento(TExecucao& ex, std::unique_ptr<TEvento> evento, std::string& resultado,
                         bool& registrado);
 

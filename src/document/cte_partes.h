@@ -73,8 +73,8 @@ struct TIde {
   std::unique_ptr<TgCompraGov> gCompraGov;  // absent until created
   std::string tpPagAnt;                     // "1" advance payment, "3" supply already paid
   std::vector<std::string> gPagAntecipado;  // keys (chCTePagAnt) of the advance-payment CT-e
-  TDateTime dhCont = 0;  // entry into contingency (no date: none)
-  std::string xJust;     // its reason
+  TDateTime dhCont = 0;                     // entry into contingency (no date: none)
+  std::string xJust;                        // its reason
   // The time-zone designator of dhEmi as read from a file ("-04:00"); empty: the component's.
   std::string TZD;
 };

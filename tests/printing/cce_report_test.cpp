@@ -7,8 +7,8 @@
 
 #include "platform/erro.h"
 #include "printing/cte_dacce.h"
-#include "printing/cte_report.h"
 #include "printing/cte_impressao.h"
+#include "printing/cte_report.h"
 #include "printing/leitura_pdf.h"
 #include "support/test_support.h"
 

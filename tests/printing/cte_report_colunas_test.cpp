@@ -2,8 +2,8 @@
 // its columns in order with type and width, and its row count in each situation.
 #include <gtest/gtest.h>
 
-#include "printing/cte_report.h"
 #include "printing/cte_impressao.h"
+#include "printing/cte_report.h"
 
 namespace {
 

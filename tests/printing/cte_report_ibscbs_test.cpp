@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "printing/cte_report.h"
 #include "printing/cte_impressao.h"
+#include "printing/cte_report.h"
 #include "printing/leitura_pdf.h"
 #include "support/cte_reforma_exemplo.h"
 #include "support/test_support.h"

@@ -4,8 +4,8 @@
 
 #include "platform/data_hora.h"
 #include "printing/bitmap.h"
-#include "printing/cte_report.h"
 #include "printing/cte_impressao.h"
+#include "printing/cte_report.h"
 #include "printing/leitura_pdf.h"
 #include "support/test_support.h"
 

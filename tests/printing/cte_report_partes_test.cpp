@@ -2,8 +2,8 @@
 // payer and the shipper/receiver pair.
 #include <gtest/gtest.h>
 
-#include "printing/cte_report.h"
 #include "printing/cte_impressao.h"
+#include "printing/cte_report.h"
 
 namespace {
 

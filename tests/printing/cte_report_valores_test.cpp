@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/formato_regional.h"
-#include "printing/cte_report.h"
 #include "printing/cte_impressao.h"
+#include "printing/cte_report.h"
 
 namespace {
 

@@ -13,8 +13,8 @@ constexpr const char* kConexoes[] = {
     "rvccCTe_ide",     "rvccCTe_emit",           "rvccCTe_rem",
     "rvccCTe_dest",    "rvccCTe_infGlobalizado", "rvccCTe_rec_exp",
     "rvccCTe_tom",     "rvccCTe_infCarga",       "rvccCTe_CompsServico",
-    "rvccCTe_infDocs", "rvccCTe_IBSCBS",         "rvccCTe_obs", "rvccCTe_fluxo",
-    "rvccCTe_evento",  "rvccCTe_det"};
+    "rvccCTe_infDocs", "rvccCTe_IBSCBS",         "rvccCTe_obs",
+    "rvccCTe_fluxo",   "rvccCTe_evento",         "rvccCTe_det"};
 
 std::string Tipo(zv::TTipoColuna t) {
   switch (t) {
