@@ -410,10 +410,9 @@ CTeDeTeste CTeReforma(int nCT, zv::TDateTime dhEmi, void (*ajustar)(zv::TCTe&)) 
   ajustar(*cte);
   zv::TCTeW w(*cte);
   w.GerarXml();
-  std::string erro, assinado;
-  zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe, w.Gerador.ArquivoFormatoXML,
-                       *Certificado("empresa"), erro, assinado);
-  return {cte->infCTe.ID.substr(3), assinado};
+  return {cte->infCTe.ID.substr(3),
+          zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe, w.Gerador.ArquivoFormatoXML,
+                               *Certificado("empresa"))};
 }
 
 TEST(Simulador, RegrasDaReformaTributaria) {
@@ -465,9 +464,8 @@ TEST(Simulador, RegrasDaReformaTributaria) {
     caso.ajustar(*modelo);
     zv::TCTeW w(*modelo);
     w.GerarXml();
-    std::string erro, assinado;
-    zv::AssinarDocumento(zv::TVarianteAssinatura::vaCTe, w.Gerador.ArquivoFormatoXML,
-                         *Certificado("empresa"), erro, assinado);
+    const std::string assinado = zv::AssinarDocumento(
+        zv::TVarianteAssinatura::vaCTe, w.Gerador.ArquivoFormatoXML, *Certificado("empresa"));
     const RespostaHttp r =
         Postar(sim.Porta(), kRecepcao, PedidoRecepcao({modelo->infCTe.ID.substr(3), assinado}));
     EXPECT_EQ(Campo(r.corpo, "cStat"), std::to_string(caso.codigo)) << caso.nome << "\n" << r.corpo;
