@@ -120,7 +120,8 @@ void Guardar(TEventoRegistrado& registrado, int sequencia, const std::string& pr
 std::unique_ptr<TEventoRegistrado> Registrar(TExecucao& ex, const TComandoEvento& comando,
                                              const std::string& chave, std::string& mensagem,
                                              TResultado& linha) {
-  if (Utf8Tamanho(chave) != kTamanhoChaveAcesso) throw Erro("A chave do CT-e nao possui 44 digitos");
+  if (Utf8Tamanho(chave) != kTamanhoChaveAcesso)
+    throw Erro("A chave do CT-e nao possui 44 digitos");
   const int sequencia = Sequencia(ex, comando);
   std::unique_ptr<TDetEvento> detalhe = comando.montar(ex, chave);
   if (const std::string recusa = RecusaDaChave(chave); !recusa.empty()) throw Erro(recusa);
