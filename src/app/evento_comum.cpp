@@ -32,6 +32,8 @@ TEventoWS& PrepararChamadaEvento(TExecucao& ex, std::unique_ptr<TEventoWS> chama
 
 std::string ResultadoDoEvento(const TEventoWS& chamada) {
   const TEventoRetorno& r = *chamada.EventoRetorno;
+  // An exchange that failed has no answer to show: its reason, never a bare "0-".
+  if (r.cStat == 0 && !chamada.Falha.empty()) return "ERR-" + chamada.Falha;
   const std::string retorno = MontarRetorno(std::to_string(r.cStat), r.xMotivo);
   if (chamada.Divergencia.empty()) return retorno;
   return "ERR-Retorno do evento nao confere com o pedido: " + chamada.Divergencia + " (" + retorno +

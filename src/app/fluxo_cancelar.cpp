@@ -132,8 +132,8 @@ void ConcluirCancelamento(TExecucao& ex, const TPedidoCancelamento& p, TEventoWS
 
 // Sends the event until it is registered, the authority says the CT-e was already cancelled, or
 // another answer ends it; `resultado` is the outcome's message, `protocolo` the
-// cancellation's protocol when there is one and `avisos` what failed after the registration
-// (reprint, notice).
+// cancellation's protocol when there is one and `avisos` what failed after the answer
+// (situation query, processed event file, reprint, notice). Never raises after the answer.
 void RegistrarCancelamento(TExecucao& ex, const TPedidoCancelamento& p, std::string& resultado,
                            std::int64_t& protocolo, std::vector<std::string>& avisos) {
   for (int tentativa = 1;; ++tentativa) {
@@ -143,12 +143,9 @@ void RegistrarCancelamento(TExecucao& ex, const TPedidoCancelamento& p, std::str
       TCTeConsulta& consulta = *ex.componente->WebServices->Consulta;
       consulta.chCTe = p.chave;
       TEventoRetorno& retorno = *chamada.EventoRetorno;
-      resultado = MontarRetorno(std::to_string(retorno.cStat), retorno.xMotivo);
+      resultado = ResultadoDoEvento(chamada);
       // An answer about another key, type or sequence registers nothing here: it is reported.
-      if (!chamada.Divergencia.empty()) {
-        resultado = ResultadoDoEvento(chamada);
-        return;
-      }
+      if (!chamada.Divergencia.empty()) return;
       if (retorno.cStat == kDuplicidadeEvento && tentativa < kMaximoTentativas) continue;
 
       bool jaCancelado = false;
@@ -168,8 +165,13 @@ void RegistrarCancelamento(TExecucao& ex, const TPedidoCancelamento& p, std::str
         ConcluirCancelamento(ex, p, chamada, jaCancelado, protocolo, avisos);
       return;
     } catch (const std::exception& e) {
-      resultado = e.what();
-      throw Erro(e.what());
+      // The authority's outcome stays the line's message (a registered cancellation stays
+      // registered, with its protocol); the failure follows it.
+      if (resultado.empty())
+        resultado = std::string("ERR-") + e.what();
+      else
+        avisos.push_back(std::string("ERR-") + e.what());
+      return;
     }
   }
 }

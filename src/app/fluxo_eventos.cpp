@@ -1,51 +1,55 @@
 // "/EMITIRCC" and "/DESACORDO": a correction letter about a CT-e of the carrier, followed by the
 // DACCe, and the taker's statement that it disagrees with a transport service, followed by a
-// notice.
-#include "app/chave_comando.h"
+// notice. Both run the one event flow (app/fluxo_evento.h).
 #include "app/email.h"
 #include "app/evento_comum.h"
+#include "app/fluxo_evento.h"
 #include "app/fluxos.h"
 #include "app/impressao_eventos.h"
-#include "app/linha_log.h"
-#include "app/resultado.h"
-#include "document/auxiliar.h"
-#include "document/chave_acesso.h"
 #include "platform/arquivos.h"
 #include "platform/erro.h"
-#include "platform/formato_regional.h"
-#include "platform/texto.h"
-#include "webservices/status_evento.h"
 
 namespace zv {
 
 namespace {
 
-void EnviarCartaCorrecao(TExecucao& ex, const std::string& chave, const std::string& arquivo,
-                         std::string& resultado, int sequencia) {
-  resultado.clear();
-  std::unique_ptr<TEvento> evento = NovoEvento(ex);
-  TInfEvento& inf = evento->InfEvento;
-  inf.DefinirChave(chave);
-  inf.DefinirAmbiente(ex.componente->Configuracoes.WebServices.Ambiente() == taHomologacao);
-  inf.nSeqEvento = sequencia;
-  inf.DefinirDetalhe(std::make_unique<TDetEventoCartaCorrecao>(arquivo));
-  bool registrado = false;
-  EnviarEvento(ex, std::move(evento), resultado, registrado);
+std::unique_ptr<TDetEvento> MontarCartaCorrecao(TExecucao& ex, const std::string&) {
+  const std::string dados = ex.Argumento(3);
+  if (!ArquivoExiste(dados))
+    throw Erro("O arquivo da Carta de Correcao nao existe ou esta indisponivel: " + dados);
+  return std::make_unique<TDetEventoCartaCorrecao>(dados);
 }
 
-void EnviarDesacordo(TExecucao& ex, const std::string& chave, int sequencia,
-                     const std::string& observacao, std::string& resultado) {
-  resultado.clear();
-  std::unique_ptr<TEvento> evento = NovoEvento(ex);
-  TInfEvento& inf = evento->InfEvento;
-  inf.DefinirChave(chave);
-  inf.DefinirDocumento(ex.Emitente.CNPJ);
-  DirecionarAoAutorizadorDaChave(ex, chave);
-  inf.DefinirAmbiente(ex.componente->Configuracoes.WebServices.Ambiente() == taHomologacao);
-  inf.nSeqEvento = sequencia;
-  inf.DefinirDetalhe(std::make_unique<TDetEventoDesacordo>(observacao));
-  bool registrado = false;
-  EnviarEvento(ex, std::move(evento), resultado, registrado);
+// The CT-e file of the DACCe: the one given, else the authorised CT-e kept in PathSalvarXML.
+std::string ArquivoCTeDaCarta(const TExecucao& ex, const std::string& chave) {
+  if (!ex.Argumento(5).empty()) return ex.Argumento(5);
+  const std::string guardado =
+      ex.componente->Configuracoes.Geral.PathSalvarXML + chave + "-cte.xml";
+  return ArquivoExiste(guardado) ? guardado : std::string();
+}
+
+// The registered letter is printed (DACCe), opened when configured and mailed; a DACCe that
+// cannot be made is told on the line after the result.
+void ConcluirCartaCorrecao(TExecucao& ex, const TEventoRegistrado& registrado, TResultado& linha) {
+  const TInfEvento& inf = registrado.evento.InfEvento;
+  const std::string cte = ArquivoCTeDaCarta(ex, inf.chCTe);
+  if (cte.empty()) {
+    linha.Anotar(
+        "DACCe nao gerada: informe o arquivo XML do CT-e (argumento 5) ou mantenha-o em "
+        "PathSalvarXML");
+    return;
+  }
+  try {
+    linha.Anotar(TResultado::FalhaEmail(GerarDACCe(ex, ex.ArquivoSaida, ex.Argumento(3), cte,
+                                                   registrado.procEventoCTe, ex.EmailsComando,
+                                                   false, inf.nSeqEvento)));
+  } catch (const std::exception& e) {
+    linha.Anotar(std::string("DACCe nao gerada: ") + e.what());
+  }
+}
+
+std::unique_ptr<TDetEvento> MontarDesacordo(TExecucao& ex, const std::string&) {
+  return std::make_unique<TDetEventoDesacordo>(ex.Argumento(4));
 }
 
 std::string CorpoDesacordo(const TExecucao& ex, const std::string& chave, const std::string& numero,
@@ -55,84 +59,29 @@ std::string CorpoDesacordo(const TExecucao& ex, const std::string& chave, const 
          "\"\r\n\r\nChave do CTe: " + chave + "\r\n\r\n" + ex.Emitente.RazaoSocial;
 }
 
+void ConcluirDesacordo(TExecucao& ex, const TEventoRegistrado& registrado, TResultado& linha) {
+  const std::string& chave = registrado.evento.InfEvento.chCTe;
+  const std::string numero = NumeroDoCTe(chave).value_or(chave);
+  linha.Anotar(TResultado::FalhaEmail(EnviarEmailAnexos(
+      ex.EmailsComando, "Desacordo de Serviço de Transporte CTe nro " + numero,
+      CorpoDesacordo(ex, chave, numero, ex.Argumento(4)), "", ex.Email, ex.ArquivoSaidaPadrao,
+      ex.componente->Configuracoes.WebServices.ArquivoCA)));
+}
+
 }  // namespace
 
 void ExecutarEmitirCC(TExecucao& ex) {
-  const std::string chave = ChaveDoArgumento(ex, 2);
-  const std::string dados = ex.Argumento(3);
-  const int sequencia = TextoParaInteiroDef(ex.Argumento(4), 1);
-  std::string mensagem, protocolo;
-  TResultado linha(ex, "EMITIRCC");
-  linha.chave = chave;
-  const auto gravar = [&] {
-    linha.mensagem = mensagem;
-    linha.protocolo = protocolo;
-    linha.Gravar();
-  };
-  try {
-    if (Utf8Tamanho(chave) != kTamanhoChaveAcesso) {
-      mensagem = "ERR-A chave do CT-e nao possui 44 digitos";
-    } else if (!ArquivoExiste(dados)) {
-      mensagem = "ERR-O arquivo da Carta de Correcao nao existe ou esta indisponivel: " + dados;
-    } else if (const std::string recusa = RecusaDaChave(chave); !recusa.empty()) {
-      mensagem = "ERR-" + recusa;
-    } else {
-      EnviarCartaCorrecao(ex, chave, dados, mensagem, sequencia);
-      const TEventoWS& chamada = *ex.componente->WebServices->EnvEvento;
-      const TEventoRetorno& retorno = *chamada.EventoRetorno;
-      if (chamada.Registrado()) {
-        protocolo = std::to_string(retorno.nProt);
-        try {
-          linha.Anotar(TResultado::FalhaEmail(GerarDACCe(ex, ex.ArquivoSaida, dados,
-                                                         ex.Argumento(5), retorno.NomeArqXML,
-                                                         ex.EmailsComando, false, sequencia)));
-        } catch (const std::exception& e) {
-          // The letter is registered: a failed print is told after the outcome.
-          linha.Anotar(std::string("DACCe não gerada: ") + e.what());
-        }
-      }
-    }
-  } catch (const std::exception& e) {
-    // Nothing was registered: the failure is the outcome.
-    mensagem = e.what();
-  }
-  gravar();
+  TComandoEvento comando{"EMITIRCC", 0, "chaveCTe ArquivoCartaCorrecao SeqEvento [ArquivoCTe]",
+                         MontarCartaCorrecao, ConcluirCartaCorrecao};
+  comando.argumentoSequencia = 4;
+  comando.sequenciaPadraoUm = true;
+  comando.autorDaChave = true;
+  ExecutarEventoDoCTe(ex, comando);
 }
 
 void ExecutarDesacordo(TExecucao& ex) {
-  constexpr std::size_t kArgumentosMinimos = 5;  // program, command word and three
-  if (ex.argumentos.size() < kArgumentosMinimos) {
-    GravarResultadoELog(ex, "DESACORDO", "",
-                        "ERR-Informar parametros chaveCTe SeqEvento ObsTomador");
-    return;
-  }
-  const std::string chave = ChaveDoArgumento(ex, 2);
-  const std::string textoSequencia = ex.Argumento(3);
-  const std::string observacao = ex.Argumento(4);
-  const std::optional<int> sequencia = InteiroDoTexto(textoSequencia);
-  if (!sequencia) {
-    GravarResultadoELog(ex, "DESACORDO", chave,
-                        "ERR-Parametro SeqEvento " + textoSequencia + " invalido");
-    return;
-  }
-  if (RecusarChaveInvalida(ex, "DESACORDO", chave)) return;
-  std::string mensagem;
-  try {
-    EnviarDesacordo(ex, chave, *sequencia, observacao, mensagem);
-  } catch (const std::exception& e) {
-    // Signing or saving failed: nothing was sent, the failure is the outcome.
-    mensagem = e.what();
-  }
-  TResultado linha(ex, "DESACORDO");
-  linha.chave = chave;
-  linha.mensagem = mensagem;
-  linha.Gravar();
-  if (!ComecaCom(mensagem, std::to_string(kEventoRegistrado))) return;
-  const std::string numero = NumeroDoCTe(chave).value_or(chave);
-  linha.AvisarEmail(
-      EnviarEmailAnexos(ex.EmailsComando, "Desacordo de Serviço de Transporte CTe nro " + numero,
-                        CorpoDesacordo(ex, chave, numero, observacao), "", ex.Email,
-                        ex.ArquivoSaidaPadrao, ex.componente->Configuracoes.WebServices.ArquivoCA));
+  ExecutarEventoDoCTe(
+      ex, {"DESACORDO", 5, "chaveCTe SeqEvento ObsTomador", MontarDesacordo, ConcluirDesacordo});
 }
 
 }  // namespace zv

@@ -140,7 +140,8 @@ void ConsultarSituacao(TExecucao& ex, Conhecimento& documento, const std::string
   ex.Relatorio().DataHoraAutorizacao = protocolo.dhRecbto;
   if (consulta.cStat == kCancelado)
     ex.Relatorio().ProtocoloCancelamento = retorno.ProtocoloCancelamento;
-  const TComprovanteEntrega entrega = ComprovanteEntregaDaSituacao(consulta.RetWS());
+  const TComprovanteEntrega entrega =
+      ComprovanteEntregaDaSituacao(consulta.RetWS(), documento.Chave());
   ex.Relatorio().ProtocoloEntrega = entrega.nProt;
   ex.Relatorio().DataHoraEntrega = entrega.dhEntrega;
 }

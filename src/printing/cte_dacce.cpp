@@ -1,5 +1,6 @@
 #include "printing/cte_dacce.h"
 
+#include "platform/arquivos.h"
 #include "security/xml_seguro.h"
 
 namespace zv {
@@ -26,8 +27,8 @@ bool TCTeDACCe::ValidarArquivos(std::string& mensagem) const {
 }
 
 void TCTeDACCe::LerRetorno() {
-  EventoRetorno.Leitor.AbrirArquivo(ArquivoRetorno);
-  EventoRetorno.InterpretarXml();
+  std::string texto;
+  if (TentarLerArquivo(ArquivoRetorno, texto)) EventoRetorno.InterpretarXml(texto);
 }
 
 std::string TCTeDACCe::TextoProtocolo() const {

@@ -11,4 +11,21 @@ void TCamposRetorno::LerCamposRetorno(const TRespostaXml& resposta, TNoXml grupo
   cUF = resposta.Campo(grupo, tcInteiro, "cUF").Inteiro();
 }
 
+bool TCamposRetorno::LerResposta(std::string_view texto, std::string_view ns,
+                                 const std::function<bool(const TRespostaXml&)>& ler) {
+  MotivoLeitura.clear();
+  try {
+    TRespostaXml resposta(ns);
+    if (!resposta.Abrir(texto)) {
+      MotivoLeitura = texto.empty() ? "resposta vazia" : "resposta ilegível: " + resposta.Motivo();
+      return false;
+    }
+    if (ler(resposta)) return true;
+    MotivoLeitura = "resposta sem o grupo esperado no namespace " + std::string(ns);
+  } catch (const std::exception& e) {
+    MotivoLeitura = std::string("resposta com valor mal formado: ") + e.what();
+  }
+  return false;
+}
+
 }  // namespace zv

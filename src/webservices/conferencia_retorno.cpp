@@ -1,5 +1,6 @@
 #include "webservices/conferencia_retorno.h"
 
+#include "document/auxiliar.h"
 #include "document/chave_acesso.h"
 #include "platform/texto.h"
 #include "webservices/status_evento.h"
@@ -43,7 +44,7 @@ TProtocoloEsperado EsperadoDoCTe(const std::string& id, std::string_view xmlAssi
 }
 
 std::string ConferirRetornoEvento(const TEventoRetorno& r, const std::string& chave, int tpEvento,
-                                  int nSeqEvento) {
+                                  int nSeqEvento, int tpAmb) {
   if (!EventoRegistrado(r.cStat)) return {};
   if (r.chCTe != chave)
     return "retorno do evento da chave " + (r.chCTe.empty() ? "(vazia)" : r.chCTe) +
@@ -54,6 +55,12 @@ std::string ConferirRetornoEvento(const TEventoRetorno& r, const std::string& ch
   if (r.nSeqEvento != nSeqEvento)
     return "retorno do evento de sequência " + std::to_string(r.nSeqEvento) + ", não da enviada " +
            std::to_string(nSeqEvento);
+  if (r.nProtTexto.empty()) return "retorno do evento sem número de protocolo (nProt)";
+  if (r.nProtTexto.size() != 15 || !TodosDigitos(r.nProtTexto))
+    return "retorno do evento com protocolo inválido: " + r.nProtTexto;
+  if (tpAmb != 0 && r.tpAmbTexto != std::to_string(tpAmb))
+    return "retorno do evento do ambiente " + (r.tpAmbTexto.empty() ? "(vazio)" : r.tpAmbTexto) +
+           ", não do enviado " + std::to_string(tpAmb);
   return {};
 }
 

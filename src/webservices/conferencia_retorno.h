@@ -41,8 +41,10 @@ TConferencia ConferirProtocolo(const TInfProt& protocolo, const TProtocoloEspera
 TProtocoloEsperado EsperadoDoCTe(const std::string& id, std::string_view xmlAssinado, int ambiente);
 
 // An event answer of a registered outcome (134, 135, 136) must be about the key, type and
-// sequence sent; other outcomes carry none of them and pass. The reason when it is not.
+// sequence sent, carry a protocol of the layout's form (15 digits) and, when `tpAmb` is given
+// (1 or 2), be of that environment, as an authorisation must; other outcomes carry none of them
+// and pass. The reason when it is not.
 std::string ConferirRetornoEvento(const TEventoRetorno& retorno, const std::string& chave,
-                                  int tpEvento, int nSeqEvento);
+                                  int tpEvento, int nSeqEvento, int tpAmb = 0);
 
 }  // namespace zv

@@ -54,8 +54,7 @@ std::string TCTeCancelamento::NomeArquivoResposta() {
 
 void TCTeCancelamento::LerResposta() {
   TRetCancCTe retorno;
-  retorno.Leitor.Arquivo = FRetWS;
-  retorno.InterpretarXml();
+  retorno.InterpretarXml(FRetWS);
   static_cast<TCamposRetorno&>(*this) = retorno;
   dhRecbto = retorno.dhRecbto;
   ProtocoloCancelamento = retorno.nProt;

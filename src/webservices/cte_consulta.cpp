@@ -52,9 +52,8 @@ std::string TCTeConsulta::NomeArquivoResposta() {
 
 void TCTeConsulta::LerResposta() {
   RetConsSitCTe = std::make_unique<TRetConsSitCTe>();
-  RetConsSitCTe->Leitor.Arquivo = FRetWS;
   RetConsSitCTe->chCTe = ChaveDoId(chCTe);
-  RetConsSitCTe->InterpretarXml();
+  RetConsSitCTe->InterpretarXml(FRetWS);
   static_cast<TCamposRetorno&>(*this) = *RetConsSitCTe;
   tpEvento = RetConsSitCTe->tpEvento;
   Protocolo = RetConsSitCTe->protCTe;

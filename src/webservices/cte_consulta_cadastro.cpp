@@ -67,8 +67,7 @@ std::string TCTeConsultaCadastro::NomeArquivoResposta() {
 
 void TCTeConsultaCadastro::LerResposta() {
   RetConsCad = std::make_unique<TRetConsCad>();
-  RetConsCad->Leitor.Arquivo = FRetWS;
-  RetConsCad->InterpretarXml();
+  RetConsCad->InterpretarXml(FRetWS);
   verAplic = RetConsCad->verAplic;
   cStat = RetConsCad->cStat;
   xMotivo = RetConsCad->xMotivo;

@@ -100,8 +100,7 @@ std::string TCTeInutilizacao::NomeArquivoResposta() {
 
 void TCTeInutilizacao::LerResposta() {
   TRetInutCTe retorno;
-  retorno.Leitor.Arquivo = FRetWS;
-  retorno.InterpretarXml();
+  retorno.InterpretarXml(FRetWS);
   static_cast<TCamposRetorno&>(*this) = retorno;
   dhRecbto = retorno.dhRecbto;
   Protocolo = retorno.nProt;

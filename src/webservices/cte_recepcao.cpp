@@ -42,8 +42,7 @@ std::string TCTeRecepcao::NomeArquivoResposta() {
 
 void TCTeRecepcao::LerResposta() {
   RetEnvCTe = std::make_unique<TretEnvCTe>();
-  RetEnvCTe->Leitor.Arquivo = FRetWS;
-  RetEnvCTe->InterpretarXml();
+  RetEnvCTe->InterpretarXml(FRetWS);
   static_cast<TCamposRetorno&>(*this) = *RetEnvCTe;
   Protocolo = RetEnvCTe->nProt;
   Recibo = RetEnvCTe->infRec.nRec;
@@ -62,7 +61,6 @@ bool TCTeRecepcao::Processar() {
 void TCTeRecepcao::ResultadoDaConsulta(const TCTeConsulta* consulta) {
   RetEnvCTe = std::make_unique<TretEnvCTe>();
   if (!consulta) return;
-  RetEnvCTe->Leitor.Arquivo = consulta->RetWS();
   static_cast<TCamposRetorno&>(*RetEnvCTe) = *consulta;
   if (consulta->RetConsSitCTe) RetEnvCTe->infProt = consulta->RetConsSitCTe->infProt;
   RetEnvCTe->nProt = consulta->Protocolo;

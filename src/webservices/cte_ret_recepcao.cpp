@@ -4,8 +4,7 @@ namespace zv {
 
 TRetConsReciCTe& TCteRetRecepcao::LerRetorno(const std::string& texto) {
   if (!RetConsReciCTe) RetConsReciCTe = std::make_unique<TRetConsReciCTe>();
-  RetConsReciCTe->Leitor.Arquivo = texto;
-  RetConsReciCTe->InterpretarXml();
+  RetConsReciCTe->InterpretarXml(texto);
   return *RetConsReciCTe;
 }
 

@@ -45,8 +45,7 @@ std::string TCTeStatusServico::NomeArquivoResposta() {
 
 void TCTeStatusServico::LerResposta() {
   TRetConsStatServ retorno;
-  retorno.Leitor.Arquivo = FRetWS;
-  retorno.InterpretarXml();
+  retorno.InterpretarXml(FRetWS);
   static_cast<TCamposRetorno&>(*this) = retorno;
   dhRecbto = retorno.dhRecbto;
   TMed = retorno.tMed;

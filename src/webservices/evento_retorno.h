@@ -2,9 +2,9 @@
 // The authority's answer to an event (retEventoCTe).
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "document/leitor.h"
 #include "platform/data_hora.h"
 #include "webservices/campos_retorno.h"
 
@@ -30,7 +30,6 @@ struct TProtRetEventoCollectionItem {
 
 class TEventoRetorno : public TCamposRetorno {
  public:
-  TLeitor Leitor;
   std::string versao;
   std::int64_t Id = 0;
   int cOrgao = 0;
@@ -43,13 +42,18 @@ class TEventoRetorno : public TCamposRetorno {
   std::string xEvento;
   int nSeqEvento = 0;
   TDateTime dhRegEvento = 0;
+  // The protocol when the answer gives one of the layout's form (15 digits); else 0.
   std::int64_t nProt = 0;
+  // nProt and tpAmb of infEvento as the answer writes them (empty when absent), for the rule
+  // that decides whether the event counts as registered.
+  std::string nProtTexto;
+  std::string tpAmbTexto;
   // Where the answer was saved.
   std::string NomeArqXML;
 
-  // Reads Leitor.Arquivo; false when it holds no retEventoCTe. A malformed number or date
-  // raises.
-  bool InterpretarXml();
+  // Reads the answer text; false when it holds no retEventoCTe. Never raises: an answer
+  // that cannot be read gives false, with the reason in MotivoLeitura.
+  bool InterpretarXml(std::string_view resposta);
 };
 
 }  // namespace zv

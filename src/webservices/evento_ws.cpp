@@ -1,9 +1,11 @@
 #include "webservices/evento_ws.h"
 
+#include "platform/erro.h"
 #include "platform/formatacao.h"
 #include "platform/texto.h"
 #include "webservices/conferencia_retorno.h"
 #include "webservices/envelope_soap.h"
+#include "webservices/eventos_situacao.h"
 #include "webservices/namespaces_fiscais.h"
 #include "webservices/parte_de_nome.h"
 #include "webservices/resposta_xml.h"
@@ -33,12 +35,6 @@ std::string SemDeclaracoes(std::string texto) {
   return texto;
 }
 
-std::string MontarProc(const std::string& evento, const std::string& infEventoRetorno) {
-  // Both carry the event layout's version: the processed event's schema accepts no other.
-  return "<procEventoCTe xmlns=\"" + std::string(kNamespaceCTe) + "\" versao=\"4.00\">" + evento +
-         "<retEventoCTe versao=\"4.00\">" + infEventoRetorno + "</retEventoCTe></procEventoCTe>";
-}
-
 // The signed event as this program wrote it.
 std::string EventoAssinado(const std::string& xmlAssinado) {
   TLeitor leitor;
@@ -62,12 +58,13 @@ void TEventoWS::MontarMensagem() {
 
 void TEventoWS::LerResposta() {
   EventoRetorno = std::make_unique<TEventoRetorno>();
-  EventoRetorno->Leitor.Arquivo = FRetWS;
-  EventoRetorno->InterpretarXml();
+  // An answer that cannot be read registers nothing, and the caller is told why.
+  if (!EventoRetorno->InterpretarXml(FRetWS))
+    throw Erro("retorno do evento não pôde ser lido: " + EventoRetorno->MotivoLeitura);
   FMsg = EventoRetorno->xMotivo;
-  Divergencia =
-      Evento ? ConferirRetornoEvento(*EventoRetorno, chCTe, Evento->InfEvento.tpEvento, nSeqEvento)
-             : std::string();
+  Divergencia = Evento ? ConferirRetornoEvento(*EventoRetorno, chCTe, Evento->InfEvento.tpEvento,
+                                               nSeqEvento, Evento->InfEvento.tpAmb)
+                       : std::string();
 }
 
 bool TEventoWS::Registrado() const {
@@ -109,30 +106,22 @@ std::string TEventoWS::MontarProcEvento(const std::string& xmlAssinado,
   if (!retorno.Abrir(resposta)) return {};
   const TNoXml inf = retorno.Filho(retorno.Grupo("retEventoCTe"), "infEvento");
   if (!inf) return {};
-  return MontarProc(EventoAssinado(xmlAssinado), TRespostaXml::ComoDocumento(inf));
+  return MontarProcEventoCTe(EventoAssinado(xmlAssinado), TRespostaXml::ComoDocumento(inf));
 }
 
 std::string ProcEventoDaSituacao(const std::string& respostaSituacao, std::string_view tpEvento,
                                  std::string_view chave) {
-  TRespostaXml resposta(kNamespaceCTe);
-  if (!resposta.Abrir(respostaSituacao)) return {};
-  for (int i = 1;; ++i) {
-    const TNoXml proc = resposta.Grupo("procEventoCTe", nullptr, i);
-    if (!proc) return {};
-    const TNoXml evento = resposta.Filho(proc, "eventoCTe");
-    const TNoXml infEvento = resposta.Filho(evento, "infEvento");
-    const TNoXml retorno = resposta.Filho(resposta.Filho(proc, "retEventoCTe"), "infEvento");
-    if (!retorno || resposta.Texto(infEvento, "tpEvento") != tpEvento ||
-        resposta.Texto(retorno, "chCTe") != chave || resposta.Texto(infEvento, "chCTe") != chave)
-      continue;
-    return MontarProc(TRespostaXml::ComoDocumento(evento), TRespostaXml::ComoDocumento(retorno));
-  }
+  for (const TEventoDaSituacao& e : EventosDaSituacao(respostaSituacao, chave))
+    if (e.tpEvento == tpEvento) return e.procEventoCTe;
+  return {};
 }
 
 bool TEventoCancelamento::Processar() {
+  Falha.clear();
   try {
     return TEventoWS::Processar();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    Falha = e.what();
     return false;
   }
 }

@@ -39,6 +39,8 @@ class TEventoWS : public TWebServicesBase {
   std::unique_ptr<TEventoRetorno> EventoRetorno = std::make_unique<TEventoRetorno>();
   // Why the answer does not belong to the request sent; empty when it does.
   std::string Divergencia;
+  // Why the exchange failed when a subclass turns the failure into a false result.
+  std::string Falha;
 
  protected:
   const TServicoSoap* Servico() const override;
@@ -55,7 +57,7 @@ std::string ProcEventoDaSituacao(const std::string& respostaSituacao, std::strin
                                  std::string_view chave);
 
 // The cancellation event: any failure, the exchange's included, is a false result, never an
-// error; the caller reads the outcome from EventoRetorno.
+// error, with the failure in Falha; the caller reads the outcome from EventoRetorno.
 class TEventoCancelamento : public TEventoWS {
  public:
   using TEventoWS::TEventoWS;

@@ -1,8 +1,8 @@
 #pragma once
 // Answer of the legacy cancellation (retCancCTe).
 #include <string>
+#include <string_view>
 
-#include "document/leitor.h"
 #include "platform/data_hora.h"
 #include "webservices/campos_retorno.h"
 
@@ -10,14 +10,14 @@ namespace zv {
 
 class TRetCancCTe : public TCamposRetorno {
  public:
-  TLeitor Leitor;
   // Read only when the cancellation was granted (101).
   std::string chCTe;
   TDateTime dhRecbto = 0;
   std::string nProt;
 
-  // Reads Leitor.Arquivo; true when infCanc was found. A malformed date raises.
-  bool InterpretarXml();
+  // Reads the answer text; true when infCanc was found. Never raises: an answer
+  // that cannot be read gives false, with the reason in MotivoLeitura.
+  bool InterpretarXml(std::string_view resposta);
 };
 
 }  // namespace zv

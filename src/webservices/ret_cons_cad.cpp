@@ -4,12 +4,10 @@
 
 namespace zv {
 
-bool TRetConsCad::InterpretarXml() {
-  try {
-    InfCad.clear();
-    // The registry is a service of the NF-e portal: its answer is in the NF-e namespace.
-    TRespostaXml resposta(kNamespaceNFe);
-    if (!resposta.Abrir(Leitor.Arquivo)) return false;
+bool TRetConsCad::InterpretarXml(std::string_view texto) {
+  InfCad.clear();
+  // The registry is a service of the NF-e portal: its answer is in the NF-e namespace.
+  return LerResposta(texto, kNamespaceNFe, [this](const TRespostaXml& resposta) {
     const TNoXml cons = resposta.Grupo("infCons");
     if (!cons) return false;
     LerCamposRetorno(resposta, cons);
@@ -31,9 +29,7 @@ bool TRetConsCad::InterpretarXml() {
       item.xNome = resposta.Texto(cad, "xNome");
     }
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 }  // namespace zv

@@ -2,9 +2,9 @@
 // Answer of the taxpayer registry query (retConsCad): the query's echo and one item per
 // registration found.
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "document/leitor.h"
 #include "platform/data_hora.h"
 #include "webservices/campos_retorno.h"
 
@@ -22,7 +22,6 @@ class TInfCadCollectionItem {
 
 class TRetConsCad : public TCamposRetorno {
  public:
-  TLeitor Leitor;
   std::string UF;
   std::string IE;
   std::string CNPJ;
@@ -31,8 +30,9 @@ class TRetConsCad : public TCamposRetorno {
   // At least one item: an answer without registrations yields one empty item.
   std::vector<TInfCadCollectionItem> InfCad;
 
-  // Reads Leitor.Arquivo; true when the group was found and read. Never raises.
-  bool InterpretarXml();
+  // Reads the answer text; true when the group was found and read. Never raises: an answer
+  // that cannot be read gives false, with the reason in MotivoLeitura.
+  bool InterpretarXml(std::string_view resposta);
 };
 
 }  // namespace zv

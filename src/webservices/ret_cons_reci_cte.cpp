@@ -5,11 +5,9 @@
 
 namespace zv {
 
-bool TRetConsReciCTe::InterpretarXml() {
-  try {
-    ProtCTe.clear();
-    TRespostaXml resposta(kNamespaceCTe);
-    if (!resposta.Abrir(Leitor.Arquivo)) return false;
+bool TRetConsReciCTe::InterpretarXml(std::string_view texto) {
+  ProtCTe.clear();
+  return LerResposta(texto, kNamespaceCTe, [this](const TRespostaXml& resposta) {
     TNoXml raiz = resposta.Grupo("retConsReciCTe");
     if (!raiz) raiz = resposta.Grupo("retConsSitCTe");
     if (!raiz) return false;
@@ -33,9 +31,7 @@ bool TRetConsReciCTe::InterpretarXml() {
       p.digVal = inf.digVal;
     }
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 }  // namespace zv

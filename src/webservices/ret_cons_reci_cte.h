@@ -3,9 +3,9 @@
 // way, a situation query's answer (retConsSitCTe), so that the processed CT-e file can be built
 // from either.
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "document/leitor.h"
 #include "platform/data_hora.h"
 #include "webservices/campos_retorno.h"
 
@@ -21,14 +21,14 @@ class TProtCTeCollectionItem : public TCamposRetorno {
 
 class TRetConsReciCTe : public TCamposRetorno {
  public:
-  TLeitor Leitor;
   std::string versao;
   std::string nRec;
   // One item per protocol when cStat is 104 (lot processed); otherwise one empty item.
   std::vector<TProtCTeCollectionItem> ProtCTe;
 
-  // Reads Leitor.Arquivo; true when either answer group was found. Never raises.
-  bool InterpretarXml();
+  // Reads the answer text; true when either answer group was found. Never raises: an answer
+  // that cannot be read gives false, with the reason in MotivoLeitura.
+  bool InterpretarXml(std::string_view resposta);
 };
 
 }  // namespace zv

@@ -8,10 +8,8 @@ namespace {
 constexpr std::string_view kEventoCancelamento = "110111";
 }
 
-bool TRetConsSitCTe::InterpretarXml() {
-  try {
-    TRespostaXml resposta(kNamespaceCTe);
-    if (!resposta.Abrir(Leitor.Arquivo)) return false;
+bool TRetConsSitCTe::InterpretarXml(std::string_view texto) {
+  return LerResposta(texto, kNamespaceCTe, [this](const TRespostaXml& resposta) {
     const TNoXml raiz = resposta.Grupo("retConsSitCTe");
     if (!raiz) return false;
     infProt = LerInfProt(resposta, raiz);
@@ -38,9 +36,7 @@ bool TRetConsSitCTe::InterpretarXml() {
     retCancCTe = resposta.Texto(atual, "nProt");
     tpEvento = resposta.Texto(atual, "tpEvento");
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 }  // namespace zv

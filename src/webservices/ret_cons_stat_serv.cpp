@@ -4,10 +4,8 @@
 
 namespace zv {
 
-bool TRetConsStatServ::InterpretarXml() {
-  try {
-    TRespostaXml resposta(kNamespaceCTe);
-    if (!resposta.Abrir(Leitor.Arquivo)) return false;
+bool TRetConsStatServ::InterpretarXml(std::string_view texto) {
+  return LerResposta(texto, kNamespaceCTe, [this](const TRespostaXml& resposta) {
     const TNoXml ret = resposta.Grupo("retConsStatServCTe");
     if (!ret) return false;
     LerCamposRetorno(resposta, ret);
@@ -16,9 +14,7 @@ bool TRetConsStatServ::InterpretarXml() {
     dhRetorno = resposta.Campo(ret, tcDataHora, "dhRetorno").DataHora();
     xObs = resposta.Texto(ret, "xObs");
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 }  // namespace zv

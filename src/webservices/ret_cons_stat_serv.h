@@ -1,8 +1,8 @@
 #pragma once
 // Answer of the service status query (retConsStatServCTe).
 #include <string>
+#include <string_view>
 
-#include "document/leitor.h"
 #include "platform/data_hora.h"
 #include "webservices/campos_retorno.h"
 
@@ -10,14 +10,14 @@ namespace zv {
 
 class TRetConsStatServ : public TCamposRetorno {
  public:
-  TLeitor Leitor;
   TDateTime dhRecbto = 0;
   int tMed = 0;
   TDateTime dhRetorno = 0;
   std::string xObs;
 
-  // Reads Leitor.Arquivo; true when the group was found and read. Never raises.
-  bool InterpretarXml();
+  // Reads the answer text; true when the group was found and read. Never raises: an answer
+  // that cannot be read gives false, with the reason in MotivoLeitura.
+  bool InterpretarXml(std::string_view resposta);
 };
 
 }  // namespace zv

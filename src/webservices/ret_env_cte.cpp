@@ -4,10 +4,8 @@
 
 namespace zv {
 
-bool TretEnvCTe::InterpretarXml() {
-  try {
-    TRespostaXml resposta(kNamespaceCTe);
-    if (!resposta.Abrir(Leitor.Arquivo)) return false;
+bool TretEnvCTe::InterpretarXml(std::string_view texto) {
+  return LerResposta(texto, kNamespaceCTe, [this](const TRespostaXml& resposta) {
     const TNoXml ret = resposta.Grupo("retCTe");
     if (!ret) return false;
     LerCamposRetorno(resposta, ret);
@@ -18,9 +16,7 @@ bool TretEnvCTe::InterpretarXml() {
     infRec.dhRecbto = ConverterCampo(tcDataHora, infProt.dhRecbto).DataHora();
     infRec.tMed = resposta.Campo(ret, tcInteiro, "tMed").Inteiro();
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 }  // namespace zv

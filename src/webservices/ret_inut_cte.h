@@ -1,8 +1,8 @@
 #pragma once
 // Answer of the voiding of a range of CT-e numbers (retInutCTe).
 #include <string>
+#include <string_view>
 
-#include "document/leitor.h"
 #include "platform/data_hora.h"
 #include "webservices/campos_retorno.h"
 
@@ -10,7 +10,6 @@ namespace zv {
 
 class TRetInutCTe : public TCamposRetorno {
  public:
-  TLeitor Leitor;
   int ano = 0;
   std::string CNPJ;
   int Modelo = 0;
@@ -20,8 +19,9 @@ class TRetInutCTe : public TCamposRetorno {
   TDateTime dhRecbto = 0;
   std::string nProt;
 
-  // Reads Leitor.Arquivo; true when infInut was found. A malformed date raises.
-  bool InterpretarXml();
+  // Reads the answer text; true when infInut was found. Never raises: an answer
+  // that cannot be read gives false, with the reason in MotivoLeitura.
+  bool InterpretarXml(std::string_view resposta);
 };
 
 }  // namespace zv

@@ -11,6 +11,7 @@
 #include "e2e/instancia_sefaz.h"
 #include "platform/texto.h"
 #include "security/validacao_schema.h"
+#include "security/verificacao_assinatura.h"
 
 namespace zvtest {
 
@@ -50,6 +51,28 @@ inline std::string Entre(const std::string& texto, const std::string& tag) {
   const std::size_t ate = texto.find("</" + tag + ">", de);
   if (de == std::string::npos || ate == std::string::npos) return "";
   return texto.substr(de + tag.size() + 2, ate - de - tag.size() - 2);
+}
+
+// The processed event kept beside the authorised CT-e: valid as a whole, its detail valid, the
+// event's signature verified against the test CA, and the answer's protocol the line's.
+inline std::string ConferirProcEvento(const InstanciaSefaz& inst, const std::string& nome,
+                                      const std::string& detalhe, const std::string& protocolo) {
+  const std::string arquivo = inst.Arquivo("autorizados/" + nome);
+  EXPECT_TRUE(std::filesystem::exists(arquivo)) << arquivo;
+  if (!std::filesystem::exists(arquivo)) return "";
+  const std::string proc = LerTexto(arquivo);
+  std::string motivo;
+  EXPECT_TRUE(zv::ValidarContraArquivoSchema(proc, Schema("procEventoCTe_v4.00.xsd"), motivo))
+      << motivo;
+  EXPECT_TRUE(
+      zv::ValidarElementoContraSchema(proc, detalhe, Schema(detalhe + "_v4.00.xsd"), motivo))
+      << motivo;
+  const auto assinatura = zv::VerificarAssinatura(proc, LerTexto(zvtest::Pki().caBundle));
+  EXPECT_TRUE(assinatura.valida) << assinatura.motivo;
+  const std::string retorno = proc.substr(proc.find("<retEventoCTe"));
+  EXPECT_EQ(Entre(retorno, "nProt"), protocolo);
+  EXPECT_EQ(Entre(retorno, "cStat"), "135");
+  return proc;
 }
 
 // The message column, found by characters (a message with accents has more bytes).

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <vector>
 
@@ -224,4 +225,203 @@ TEST(AutoridadeHostil, CancelamentoDeOutraChaveNaoEhGuardado) {
   EXPECT_FALSE(fs::exists(inst.Arquivo("autorizados/" + kOutraChave + "-can.xml")));
   // No situation query: the answer itself settles that nothing was registered here.
   EXPECT_TRUE(autoridade.Pedidos(AutoridadeHostil::kConsulta).empty());
+}
+
+namespace {
+
+const std::string kChaveHostil = "35261211222333000181570010000015201102543678";
+
+std::string RetEvento(const std::string& tpEvento, const std::string& cStat,
+                      const std::string& nProt, const std::string& tpAmb = "2",
+                      const std::string& ns = kNsCTe) {
+  return AutoridadeHostil::Envelope(
+      AutoridadeHostil::kEvento, "cteRecepcaoEventoResult",
+      "<retEventoCTe xmlns=\"" + ns + "\" versao=\"4.00\"><infEvento><tpAmb>" + tpAmb +
+          "</tpAmb><verAplic>HOSTIL</verAplic><cOrgao>35</cOrgao><cStat>" + cStat +
+          "</cStat><xMotivo>Evento registrado e vinculado a CT-e</xMotivo><chCTe>{chave}</chCTe>"
+          "<tpEvento>" +
+          tpEvento + "</tpEvento><xEvento>Evento</xEvento><nSeqEvento>{nSeqEvento}</nSeqEvento>" +
+          "<dhRegEvento>2026-12-10T11:00:00-03:00</dhRegEvento>" +
+          (nProt.empty() ? "" : "<nProt>" + nProt + "</nProt>") + "</infEvento></retEventoCTe>");
+}
+
+// The whole message of the result file: its column on the first line and the continuation lines,
+// found by characters (accents take more bytes), blanks aside.
+std::string MensagemInteira(const std::string& texto) {
+  std::string mensagem;
+  for (std::size_t de = 0; de < texto.size();) {
+    std::size_t ate = texto.find('\n', de);
+    if (ate == std::string::npos) ate = texto.size();
+    const std::string linha = texto.substr(de, ate - de);
+    if (de == 0 || linha.rfind(std::string(83, ' '), 0) == 0)
+      mensagem += zv::Utf8Meio(linha, 83, 100);
+    de = ate + 1;
+  }
+  return SemBrancos(mensagem);
+}
+
+// Every file the run left beside the authorised CT-e.
+std::vector<std::string> Guardados(const InstanciaSefaz& inst) {
+  return Arquivos(inst.Arquivo("autorizados"));
+}
+
+}  // namespace
+
+// One rule for every event command: a 135 without a protocol of the layout's form, or of another
+// environment, or an answer that cannot be read, registers nothing: the line gives the reason, the
+// protocol column stays empty (the given one for /CANCELARCT) and no processed event is kept.
+TEST(AutoridadeHostil, RespostaDeEventoForaDaRegraNaoRegistraNada) {
+  AutoridadeHostil autoridade;
+  const std::string protocoloCTe = "135260000000042";
+  const std::string dados = zvtest::PastaFonte() + "/docs/exemplos/carta-correcao.xml";
+  struct Comando {
+    std::string tpEvento;
+    std::vector<std::string> argumentos;
+    std::string protocoloNaLinha;
+  };
+  const Comando comandos[] = {
+      {"110190", {"/INSUCESSO", kChaveHostil, "1", "", "1", "", "2026-12-10T10:00:00"}, ""},
+      {"110111",
+       {"/CANCELARCT", kChaveHostil, protocoloCTe, "Cancelamento por erro de digitacao"},
+       protocoloCTe},
+      {"110110", {"/EMITIRCC", kChaveHostil, dados, "1"}, ""},
+      {"610110", {"/DESACORDO", kChaveHostil, "1", "Servico prestado fora do prazo"}, ""},
+  };
+  struct Resposta {
+    std::string nome;
+    std::function<std::string(const std::string& tpEvento)> corpo;
+    std::string motivo;  // in the result, blanks aside
+  };
+  const Resposta respostas[] = {
+      {"135 sem nProt", [](const std::string& t) { return RetEvento(t, "135", ""); },
+       "retornodoeventosemnúmerodeprotocolo(nProt)"},
+      {"135 com nProt nao numerico",
+       [](const std::string& t) { return RetEvento(t, "135", "13526000000A042"); },
+       "retornodoeventocomprotocoloinválido:13526000000A042"},
+      {"135 de outro ambiente",
+       [](const std::string& t) { return RetEvento(t, "135", "135260000000050", "1"); },
+       "retornodoeventodoambiente1,nãodoenviado2"},
+      {"mal formada",
+       [](const std::string& t) { return RetEvento(t, "135", "135260000000050").substr(0, 300); },
+       "retornodoeventonãopôdeserlido:respostavazia"},
+      {"namespace estranho",
+       [](const std::string& t) {
+         return RetEvento(t, "135", "135260000000050", "2", "urn:estranho");
+       },
+       "retornodoeventonãopôdeserlido:respostasemogrupoesperado"},
+  };
+  for (const Comando& c : comandos) {
+    for (const Resposta& r : respostas) {
+      SCOPED_TRACE(c.argumentos[0] + ": " + r.nome);
+      autoridade.Limpar();
+      autoridade.Responder(AutoridadeHostil::kEvento, {r.corpo(c.tpEvento)});
+      // The situation: the CT-e authorised, no event.
+      autoridade.Responder(AutoridadeHostil::kConsulta,
+                           {Situacao(ProtCTe("{chave}", "", "100", protocoloCTe))});
+      InstanciaSefaz inst(autoridade.Url());
+      inst.Rodar(c.argumentos);
+      const std::string linha = inst.Resultado();
+      EXPECT_EQ(InstanciaSefaz::Mensagem(linha).rfind("ERR-", 0), 0u) << linha;
+      EXPECT_EQ(zv::Trim(zv::Utf8Meio(linha, 203, 18)), c.protocoloNaLinha) << linha;
+      const std::string resultado = MensagemInteira(LerTexto(inst.Arquivo("saida.txt")));
+      EXPECT_NE(resultado.find(r.motivo), std::string::npos) << resultado;
+      EXPECT_TRUE(Guardados(inst).empty());
+      EXPECT_EQ(autoridade.Pedidos(AutoridadeHostil::kEvento).size(), 1u);
+    }
+  }
+}
+
+// The proof of delivery signs the CT-e's protocol into the event: only a protCTe of this very key
+// with cStat 100 gives it; anything else ends the command before an event is signed or sent.
+TEST(AutoridadeHostil, EntregaSoLevaOProtocoloDoCTeAutorizadoDaChave) {
+  AutoridadeHostil autoridade;
+  const std::string imagem = zvtest::PastaFonte() + "/docs/exemplos/canhoto-assinado.png";
+  const struct {
+    std::string nome, situacao, motivo;
+  } casos[] = {
+      {"protCTe de outra chave", Situacao(ProtCTe(kOutraChave, "", "100", "135260000000042")),
+       "ERR-Protocolo de autorizacao do CT-e nao confere na consulta: protCTe da chave " +
+           kOutraChave},
+      {"protCTe sem nProt", Situacao(ProtCTe("{chave}", "", "100", "")),
+       "ERR-Protocolo de autorizacao do CT-e nao confere na consulta: protCTe sem nProt valido"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    autoridade.Limpar();
+    autoridade.Responder(AutoridadeHostil::kConsulta, {c.situacao});
+    autoridade.Responder(AutoridadeHostil::kEvento,
+                         {RetEvento("110180", "135", "135260000000050")});
+    InstanciaSefaz inst(autoridade.Url());
+    inst.Rodar({"/ENTREGA", kChaveHostil, "1", "2026-12-10T10:00:00", "12345678900", "MARIA", "",
+                "", imagem, ""});
+    const std::string linha = inst.Resultado();
+    EXPECT_EQ(zv::TrimDireita(zv::Utf8Meio(linha, 83, 100)),
+              zv::TrimDireita(zv::Utf8Esquerda(c.motivo, 100)))
+        << linha;
+    EXPECT_EQ(InstanciaSefaz::Protocolo(linha), "");
+    EXPECT_TRUE(autoridade.Pedidos(AutoridadeHostil::kEvento).empty());
+    EXPECT_TRUE(Guardados(inst).empty());
+  }
+}
+
+// A duplicate is settled only by an event the situation shows for this key, type and sequence,
+// registered with a protocol; anything else leaves the authority's duplicate as the outcome.
+TEST(AutoridadeHostil, DuplicidadeSoEhResolvidaPeloEventoDaChave) {
+  AutoridadeHostil autoridade;
+  const auto proc = [](const std::string& chave, const std::string& tpEvento,
+                       const std::string& nSeq, const std::string& cStat) {
+    return "<procEventoCTe versao=\"4.00\"><eventoCTe versao=\"4.00\"><infEvento Id=\"ID" +
+           tpEvento + chave + "00" + nSeq + "\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>" +
+           zvtest::kCnpjEmpresa + "</CNPJ><chCTe>" + chave +
+           "</chCTe><dhEvento>2026-12-10T10:00:00-03:00</dhEvento><tpEvento>" + tpEvento +
+           "</tpEvento><nSeqEvento>" + nSeq +
+           "</nSeqEvento><detEvento versaoEvento=\"4.00\"><evPrestDesacordo><descEvento>Prestacao "
+           "do Servico em Desacordo</descEvento><indDesacordoOper>1</indDesacordoOper><xObs>Fora "
+           "do prazo</xObs></evPrestDesacordo></detEvento></infEvento></eventoCTe><retEventoCTe "
+           "versao=\"4.00\"><infEvento><tpAmb>2</tpAmb><verAplic>H</verAplic><cOrgao>35</cOrgao>"
+           "<cStat>" +
+           cStat + "</cStat><xMotivo>Evento registrado</xMotivo><chCTe>" + chave +
+           "</chCTe><tpEvento>" + tpEvento + "</tpEvento><nSeqEvento>" + nSeq +
+           "</nSeqEvento><dhRegEvento>2026-12-10T10:00:01-03:00</dhRegEvento><nProt>"
+           "135260000000077</nProt></infEvento></retEventoCTe></procEventoCTe>";
+  };
+  const std::string autorizado = ProtCTe("{chave}", "", "100", "135260000000042");
+  const struct {
+    std::string nome, situacao;
+    bool resolvida;
+  } casos[] = {
+      {"evento da chave", Situacao(autorizado + proc("{chave}", "610110", "1", "135")), true},
+      {"evento de outra chave", Situacao(autorizado + proc(kOutraChave, "610110", "1", "135")),
+       false},
+      {"outra sequencia", Situacao(autorizado + proc("{chave}", "610110", "2", "135")), false},
+      {"outro tipo", Situacao(autorizado + proc("{chave}", "610111", "1", "135")), false},
+      {"rejeitado", Situacao(autorizado + proc("{chave}", "610110", "1", "631")), false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    autoridade.Limpar();
+    autoridade.Responder(
+        AutoridadeHostil::kEvento,
+        {zv::SubstituirTodos(RetEvento("610110", "631", ""), "Evento registrado e vinculado a CT-e",
+                             "Rejeicao: Duplicidade de evento")});
+    autoridade.Responder(AutoridadeHostil::kConsulta, {c.situacao});
+    InstanciaSefaz inst(autoridade.Url());
+    inst.Rodar({"/DESACORDO", kChaveHostil, "1", "Fora do prazo"});
+    const std::string linha = inst.Resultado();
+    const std::string nome = kChaveHostil + "-1-desacordo-procEventoCTe.xml";
+    if (c.resolvida) {
+      EXPECT_EQ(InstanciaSefaz::Mensagem(linha),
+                "135-Evento jah encontrava-se registrado (nSeqEvento 1)")
+          << linha;
+      EXPECT_EQ(InstanciaSefaz::Protocolo(linha), "135260000000077");
+      EXPECT_EQ(Guardados(inst), std::vector<std::string>{nome});
+      const std::string guardado = LerTexto(inst.Arquivo("autorizados/" + nome));
+      EXPECT_NE(guardado.find("<nProt>135260000000077</nProt>"), std::string::npos) << guardado;
+    } else {
+      EXPECT_EQ(InstanciaSefaz::Mensagem(linha), "631-Rejeicao: Duplicidade de evento") << linha;
+      EXPECT_EQ(InstanciaSefaz::Protocolo(linha), "");
+      EXPECT_TRUE(Guardados(inst).empty());
+    }
+    EXPECT_EQ(autoridade.Pedidos(AutoridadeHostil::kConsulta).size(), 1u);
+  }
 }

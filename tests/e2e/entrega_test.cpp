@@ -14,6 +14,7 @@
 
 using zvtest::Autorizado;
 using zvtest::ConferirEventoAssinado;
+using zvtest::ConferirProcEvento;
 using zvtest::EmailIni;
 using zvtest::Emitir;
 using zvtest::Entre;
@@ -31,28 +32,6 @@ namespace {
 // Two of the NF-e the sample CT-e carries.
 const std::string kNFe1 = "35261261741596000175550010000458711304188579";
 const std::string kNFe2 = "35261261741596000175550010000458721719203646";
-
-// The processed event kept beside the authorised CT-e: valid as a whole, its detail valid, the
-// event's signature verified against the test CA, and the answer's protocol the line's.
-std::string ConferirProcEvento(const InstanciaSefaz& inst, const std::string& nome,
-                               const std::string& detalhe, const std::string& protocolo) {
-  const std::string arquivo = inst.Arquivo("autorizados/" + nome);
-  EXPECT_TRUE(fs::exists(arquivo)) << arquivo;
-  if (!fs::exists(arquivo)) return "";
-  const std::string proc = LerTexto(arquivo);
-  std::string motivo;
-  EXPECT_TRUE(zv::ValidarContraArquivoSchema(proc, Schema("procEventoCTe_v4.00.xsd"), motivo))
-      << motivo;
-  EXPECT_TRUE(
-      zv::ValidarElementoContraSchema(proc, detalhe, Schema(detalhe + "_v4.00.xsd"), motivo))
-      << motivo;
-  const auto assinatura = zv::VerificarAssinatura(proc, LerTexto(zvtest::Pki().caBundle));
-  EXPECT_TRUE(assinatura.valida) << assinatura.motivo;
-  const std::string retorno = proc.substr(proc.find("<retEventoCTe"));
-  EXPECT_EQ(Entre(retorno, "nProt"), protocolo);
-  EXPECT_EQ(Entre(retorno, "cStat"), "135");
-  return proc;
-}
 
 std::string TextoPdf(const std::string& pdf) {
   return zvtest::Executar({"/usr/bin/pdftotext", "-enc", "UTF-8", "-raw", pdf, "-"}).saida;
@@ -137,17 +116,30 @@ TEST(Entrega, RegistradaImpressaAvisadaECancelada) {
   ASSERT_EQ(msg.anexos.size(), 2u);
   EXPECT_EQ(msg.conteudos[0], proc);
 
-  // The same sequence again: the authority's duplicate.
+  // The same sequence again (a rerun that never saw the first answer, say): the authority's
+  // duplicate is settled by the situation, which shows the proof registered.
+  fs::remove(inst.Arquivo("autorizados/" + cte.chave + "-1-entrega-procEventoCTe.xml"));
   inst.Rodar({"/ENTREGA", cte.chave, "1", entregue.iso, "12345678900", "MARIA DA SILVA", "", "",
               imagem, ""});
   linha = inst.Resultado();
-  EXPECT_EQ(InstanciaSefaz::Mensagem(linha).substr(0, 4), "631-") << linha;
-  EXPECT_EQ(InstanciaSefaz::Protocolo(linha), "");
+  EXPECT_EQ(InstanciaSefaz::Mensagem(linha),
+            "135-Evento jah encontrava-se registrado (nSeqEvento 1)")
+      << linha;
+  EXPECT_EQ(InstanciaSefaz::Protocolo(linha), protocolo);
+  const std::string recuperado =
+      ConferirProcEvento(inst, cte.chave + "-1-entrega-procEventoCTe.xml", "evCECTe", protocolo);
+  EXPECT_EQ(Entre(recuperado, "hashEntrega"), HashEsperado(cte.chave, imagem));
 
-  // While it stands, a second proof of the same CT-e is refused.
+  // While it stands, the authority takes no second proof (870): the standing one is the answer.
   inst.Rodar({"/ENTREGA", cte.chave, "2", zvtest::AgoraEmBrasilia().iso, "12345678900",
               "MARIA DA SILVA", "", "", imagem, ""});
-  EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()).substr(0, 4), "870-") << inst.Resultado();
+  linha = inst.Resultado();
+  EXPECT_EQ(InstanciaSefaz::Mensagem(linha),
+            "135-Evento jah encontrava-se registrado (nSeqEvento 1)")
+      << linha;
+  EXPECT_EQ(InstanciaSefaz::Protocolo(linha), protocolo);
+  EXPECT_FALSE(
+      fs::exists(inst.Arquivo("autorizados/" + cte.chave + "-2-entrega-procEventoCTe.xml")));
 
   // A withdrawal naming another protocol is refused; the proof's own is registered.
   inst.Rodar({"/CANCENTREGA", cte.chave, "1", "135260000009999"});
@@ -227,9 +219,10 @@ TEST(Insucesso, RegistradoECancelado) {
       ConferirProcEvento(inst, cte.chave + "-1-canc-insucesso-procEventoCTe.xml", "evCancIECTe",
                          InstanciaSefaz::Protocolo(linha));
   EXPECT_EQ(Entre(canc, "nProtIE"), protocolo);
-  // The same withdrawal again is a duplicate of its sequence.
+  // The same withdrawal again is a duplicate of its sequence, settled as the one registered.
   inst.Rodar({"/CANCINSUCESSO", cte.chave, "1", protocolo});
-  EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()).substr(0, 4), "631-") << inst.Resultado();
+  EXPECT_EQ(InstanciaSefaz::Protocolo(inst.Resultado()), InstanciaSefaz::Protocolo(linha))
+      << inst.Resultado();
   // The proof's withdrawal does not take a failed attempt's protocol.
   inst.Rodar({"/CANCENTREGA", cte.chave, "1", protocolo});
   EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()).substr(0, 4), "866-");

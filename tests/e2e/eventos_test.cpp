@@ -9,6 +9,7 @@
 #include "e2e/apoio_eventos.h"
 #include "platform/texto.h"
 #include "security/validacao_schema.h"
+#include "security/verificacao_assinatura.h"
 
 using zvtest::Autorizado;
 using zvtest::ConferirEventoAssinado;
@@ -216,11 +217,25 @@ TEST(CartaCorrecao, RegistradaComOsDadosDoArquivo) {
   EXPECT_EQ(Entre(resposta, "tpEvento"), "110110");
   EXPECT_EQ(Entre(resposta, "nProt"), protocolo);
 
-  // The same sequence again (a sequence that is not a number means 1): a duplicate.
+  // The processed letter is kept beside the CT-e, valid and signed.
+  const std::string arquivoProc =
+      inst.Arquivo("autorizados/" + cte.chave + "-1-CC-procEventoCTe.xml");
+  const std::string proc = LerTexto(arquivoProc);
+  std::string motivo;
+  EXPECT_TRUE(zv::ValidarContraArquivoSchema(proc, Schema("procEventoCTe_v4.00.xsd"), motivo))
+      << motivo;
+  EXPECT_EQ(Entre(proc.substr(proc.find("<retEventoCTe")), "nProt"), protocolo);
+  EXPECT_TRUE(zv::VerificarAssinatura(proc, LerTexto(zvtest::Pki().caBundle)).valida);
+
+  // The same sequence again (a sequence that is not a number means 1): the authority's
+  // duplicate is settled by the situation: the letter registered, with its protocol.
   inst.Rodar({"/EMITIRCC", cte.chave, arquivo, "primeira"});
   linha = inst.Resultado();
-  EXPECT_EQ(InstanciaSefaz::Mensagem(linha).substr(0, 4), "631-") << linha;
-  EXPECT_EQ(ProtocoloDe(linha), "");
+  EXPECT_EQ(InstanciaSefaz::Mensagem(linha),
+            "135-Evento jah encontrava-se registrado (nSeqEvento 1)")
+      << linha;
+  EXPECT_EQ(ProtocoloDe(linha), protocolo);
+  EXPECT_EQ(LerTexto(arquivoProc), proc);
   // Two signed letters of sequence 1 (the earlier one moved aside), and the refusal's answer.
   EXPECT_EQ(ComecandoCom(inst.Arquivo("xml"), cte.chave + "-1-CC").size(), 3u);
   EXPECT_EQ(ComecandoCom(inst.Arquivo("xml"), cte.chave + "-1-CC-eventoCTe.xml").size(), 1u);
@@ -255,14 +270,15 @@ TEST(CartaCorrecao, ChaveOuArquivoInvalidos) {
     EXPECT_EQ(MensagemDe(linha), Inicio(c.mensagem));
   }
 
-  // A data file that is not XML: the line with what was gathered, then the error line.
+  // A data file that is not XML: one line, the command's, with the reason; nothing sent.
   zvtest::GravarTexto(inst.Arquivo("quebrado.xml"), "<evCCeCTe><infCorrecao>");
+  const std::size_t antes = inst.Log().size();
   inst.Rodar({"/EMITIRCC", chave, inst.Arquivo("quebrado.xml"), "1"});
   const std::string linha = inst.Resultado();
   EXPECT_EQ(InstanciaSefaz::Coluna(linha, 22, 15), "EMITIRCC");
-  EXPECT_EQ(InstanciaSefaz::Mensagem(linha).substr(0, 4), "XML ") << linha;
-  const std::string log = inst.Log();
-  EXPECT_LT(log.rfind("EMITIRCC "), log.rfind("XML "));
+  EXPECT_EQ(InstanciaSefaz::Mensagem(linha).substr(0, 8), "ERR-XML ") << linha;
+  const std::string novo = inst.Log().substr(antes);
+  EXPECT_EQ(novo.rfind('['), 0u) << novo;
 }
 
 TEST(Desacordo, RegistradoEAvisado) {

@@ -22,13 +22,9 @@ namespace {
 
 template <class Leitor>
 void Ler(const std::string& texto) {
+  // Every answer reader keeps the one contract: whatever the text, no exception escapes.
   Leitor leitor;
-  leitor.Leitor.Arquivo = texto;
-  try {
-    leitor.InterpretarXml();
-  } catch (const zv::Erro&) {
-    // A malformed value in the answer: the reader's own error.
-  }
+  leitor.InterpretarXml(texto);
 }
 
 void LerComTodos(const std::string& texto) {

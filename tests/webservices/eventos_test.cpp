@@ -8,6 +8,7 @@
 #include "document/chave_acesso.h"
 #include "document/tabela_hosts.h"
 #include "security/validacao_schema.h"
+#include "support/autoridade_hostil.h"
 #include "support/pki.h"
 #include "support/simulador_sefaz.h"
 #include "webservices/canc_cte.h"
@@ -239,8 +240,8 @@ TEST(EventoRetorno, LeituraPorCodigo) {
   };
   for (int cStat : {134, 135, 136, 631}) {
     zv::TEventoRetorno r;
-    r.Leitor.Arquivo = resposta(cStat);
-    ASSERT_TRUE(r.InterpretarXml());
+    const std::string textoR = resposta(cStat);
+    ASSERT_TRUE(r.InterpretarXml(textoR));
     EXPECT_EQ(r.cStat, cStat);
     EXPECT_EQ(r.cOrgao, 35);
     EXPECT_EQ(r.xMotivo, "Motivo");
@@ -257,17 +258,17 @@ TEST(EventoRetorno, LeituraPorCodigo) {
   }
 
   zv::TEventoRetorno semInf;
-  semInf.Leitor.Arquivo =
+  const std::string textoSemInf =
       "<retEventoCTe xmlns=\"http://www.portalfiscal.inf.br/cte\"><cStat>215</cStat>"
       "<xMotivo>Falha</xMotivo></retEventoCTe>";
-  ASSERT_TRUE(semInf.InterpretarXml());
+  ASSERT_TRUE(semInf.InterpretarXml(textoSemInf));
   ASSERT_EQ(semInf.RetEvento.size(), 1u);
   EXPECT_EQ(semInf.RetEvento[0].cStat, 215);
   EXPECT_EQ(semInf.RetEvento[0].xMotivo, "Falha");
 
   zv::TEventoRetorno vazio;
-  vazio.Leitor.Arquivo = "<soap:Fault/>";
-  EXPECT_FALSE(vazio.InterpretarXml());
+  const std::string textoVazio = "<soap:Fault/>";
+  EXPECT_FALSE(vazio.InterpretarXml(textoVazio));
 }
 
 class EventoNoSimulador : public ::testing::Test {
@@ -317,8 +318,26 @@ TEST_F(EventoNoSimulador, RespostaGuardadaOndeONomeIndica) {
       {false, 135, "geral"},
       {true, 217, "geral"},
   };
+  // A registered answer as an authority writes it (the simulator registers only events of CT-e
+  // it issued).
+  zvtest::AutoridadeHostil autoridade;
+  autoridade.Responder(
+      zvtest::AutoridadeHostil::kEvento,
+      {zvtest::AutoridadeHostil::Envelope(
+          zvtest::AutoridadeHostil::kEvento, "cteRecepcaoEventoResult",
+          "<retEventoCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><infEvento>"
+          "<tpAmb>2</tpAmb><verAplic>A</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>"
+          "Evento registrado e vinculado a CT-e</xMotivo><chCTe>{chave}</chCTe><tpEvento>610110"
+          "</tpEvento><xEvento>Desacordo</xEvento><nSeqEvento>{nSeqEvento}</nSeqEvento>"
+          "<dhRegEvento>2026-12-10T11:00:00-03:00</dhRegEvento><nProt>135260000000050</nProt>"
+          "</infEvento></retEventoCTe>")});
   for (const auto& c : casos) {
     Iniciar({"evento:rejeitar=" + std::to_string(c.cStat)});
+    if (c.cStat == 135) {
+      zvtest::GravarTexto(pasta.Arquivo("webservices.ini"),
+                          "[Geral]\nTodos=" + autoridade.Url() + "\n");
+      zv::TabelaHosts::CarregarDoProcesso(pasta.Arquivo("webservices.ini"));
+    }
     comp.conf.salvar = c.salvar;
     auto chamada = Chamada<zv::TEventoWS>();
     EXPECT_EQ(chamada->Processar(), c.cStat == 135);

@@ -54,8 +54,8 @@ class RetConsSitCTe : public ::testing::TestWithParam<CasoSituacao> {};
 TEST_P(RetConsSitCTe, EscolheOGrupoLido) {
   const CasoSituacao& c = GetParam();
   zv::TRetConsSitCTe r;
-  r.Leitor.Arquivo = c.resposta;
-  ASSERT_TRUE(r.InterpretarXml());
+  const std::string textoR = c.resposta;
+  ASSERT_TRUE(r.InterpretarXml(textoR));
   EXPECT_EQ(r.cStat, c.cStat);
   EXPECT_EQ(r.xMotivo, c.xMotivo);
   EXPECT_EQ(r.protCTe, c.protCTe);
@@ -91,20 +91,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RetConsSitCTeSemGrupo, RespostaSemGrupoEhFalsa) {
   zv::TRetConsSitCTe r;
-  r.Leitor.Arquivo = "<soap:Fault>erro</soap:Fault>";
-  EXPECT_FALSE(r.InterpretarXml());
+  const std::string textoR = "<soap:Fault>erro</soap:Fault>";
+  EXPECT_FALSE(r.InterpretarXml(textoR));
   EXPECT_EQ(r.cStat, 0);
 }
 
 TEST(RetConsStatServ, LeOsCamposENuncaLevanta) {
   zv::TRetConsStatServ r;
-  r.Leitor.Arquivo =
+  const std::string textoR =
       "<cteStatusServicoCTResult><retConsStatServCTe versao=\"4.00\" "
       "xmlns=\"http://www.portalfiscal.inf.br/cte\"><tpAmb>2</tpAmb><verAplic>SP-4</verAplic>"
       "<cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF>"
       "<dhRecbto>2024-03-05T08:09:10-03:00</dhRecbto><tMed>1</tMed>"
       "</retConsStatServCTe></cteStatusServicoCTResult>";
-  ASSERT_TRUE(r.InterpretarXml());
+  ASSERT_TRUE(r.InterpretarXml(textoR));
   EXPECT_EQ(r.cStat, 107);
   EXPECT_EQ(r.xMotivo, "Servico em Operacao");
   EXPECT_EQ(r.cUF, 35);
@@ -115,30 +115,31 @@ TEST(RetConsStatServ, LeOsCamposENuncaLevanta) {
   EXPECT_EQ(r.xObs, "");
 
   zv::TRetConsStatServ ruim;
-  ruim.Leitor.Arquivo =
+  const std::string textoRuim =
       "<retConsStatServCTe "
       "xmlns=\"http://www.portalfiscal.inf.br/cte\"><cStat>107</"
       "cStat><dhRecbto>2024-99-99T08:09:10</dhRecbto>"
       "</retConsStatServCTe>";
-  EXPECT_FALSE(ruim.InterpretarXml()) << "a malformed date is a failed reading, not a raise";
+  EXPECT_FALSE(ruim.InterpretarXml(textoRuim))
+      << "a malformed date is a failed reading, not a raise";
 }
 
 TEST(RetConsCad, SemInfCadTemUmItemVazioECadaInfCadUmItem) {
   zv::TRetConsCad sem;
-  sem.Leitor.Arquivo =
+  const std::string textoSem =
       "<retConsCad xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
       "versao=\"2.00\"><infCons><verAplic>C1</verAplic><cStat>259</cStat>"
       "<xMotivo>Rejeicao: CNPJ da consulta nao cadastrado como contribuinte na UF</xMotivo>"
       "<UF>SP</UF><CNPJ>11222333000181</CNPJ><dhCons>2024-01-02T03:04:05-03:00</dhCons>"
       "<cUF>35</cUF></infCons></retConsCad>";
-  ASSERT_TRUE(sem.InterpretarXml());
+  ASSERT_TRUE(sem.InterpretarXml(textoSem));
   EXPECT_EQ(sem.cStat, 259);
   EXPECT_EQ(sem.CNPJ, "11222333000181");
   ASSERT_EQ(sem.InfCad.size(), 1u);
   EXPECT_EQ(sem.InfCad[0].xNome, "");
 
   zv::TRetConsCad com;
-  com.Leitor.Arquivo =
+  const std::string textoCom =
       "<retConsCad xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
       "versao=\"2.00\"><infCons><verAplic>C1</verAplic><cStat>111</cStat>"
       "<xMotivo>Consulta cadastro com uma ocorrencia</xMotivo><UF>SP</UF>"
@@ -147,7 +148,7 @@ TEST(RetConsCad, SemInfCadTemUmItemVazioECadaInfCadUmItem) {
       "<xNome>EMPRESA &amp; CIA</xNome></infCad>"
       "<infCad><IE>222</IE><CPF>12345678909</CPF><UF>SP</UF><cSit>0</cSit>"
       "<xNome>OUTRA</xNome></infCad></infCons></retConsCad>";
-  ASSERT_TRUE(com.InterpretarXml());
+  ASSERT_TRUE(com.InterpretarXml(textoCom));
   ASSERT_EQ(com.InfCad.size(), 2u);
   EXPECT_EQ(com.InfCad[0].IE, "111");
   EXPECT_EQ(com.InfCad[0].xNome, "EMPRESA & CIA");
@@ -159,13 +160,14 @@ TEST(RetConsCad, SemInfCadTemUmItemVazioECadaInfCadUmItem) {
 
 TEST(RetEnvCTe, LeARespostaDaRecepcao) {
   zv::TretEnvCTe r;
-  r.Leitor.Arquivo = std::string(
-                         "<cteRecepcaoResult><retCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" "
-                         "versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35</cUF>"
-                         "<verAplic>R-1</verAplic><cStat>100</cStat>"
-                         "<xMotivo>Autorizado o uso do CT-e</xMotivo>") +
-                     kProtCTe + "</retCTe></cteRecepcaoResult>";
-  ASSERT_TRUE(r.InterpretarXml());
+  const std::string textoR =
+      std::string(
+          "<cteRecepcaoResult><retCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" "
+          "versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35</cUF>"
+          "<verAplic>R-1</verAplic><cStat>100</cStat>"
+          "<xMotivo>Autorizado o uso do CT-e</xMotivo>") +
+      kProtCTe + "</retCTe></cteRecepcaoResult>";
+  ASSERT_TRUE(r.InterpretarXml(textoR));
   EXPECT_EQ(r.cStat, 100);
   EXPECT_EQ(r.cUF, 35);
   EXPECT_EQ(r.nProt, "135240000000001");
@@ -175,24 +177,24 @@ TEST(RetEnvCTe, LeARespostaDaRecepcao) {
 
 TEST(RetConsReciCTe, RespostaDeSituacaoDaUmItemVazioEDeRecibo104UmItemPorProtocolo) {
   zv::TRetConsReciCTe sit;
-  sit.Leitor.Arquivo = RespostaSituacao(kProtCTe);
-  ASSERT_TRUE(sit.InterpretarXml());
+  const std::string textoSit = RespostaSituacao(kProtCTe);
+  ASSERT_TRUE(sit.InterpretarXml(textoSit));
   EXPECT_EQ(sit.versao, "4.00");
   EXPECT_EQ(sit.cStat, 100);
   ASSERT_EQ(sit.ProtCTe.size(), 1u);
   EXPECT_EQ(sit.ProtCTe[0].nProt, "");
   // Read again: the items do not pile up.
-  ASSERT_TRUE(sit.InterpretarXml());
+  ASSERT_TRUE(sit.InterpretarXml(textoSit));
   EXPECT_EQ(sit.ProtCTe.size(), 1u);
 
   zv::TRetConsReciCTe reci;
-  reci.Leitor.Arquivo = std::string(
-                            "<retConsReciCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" "
-                            "versao=\"4.00\"><tpAmb>2</tpAmb>"
-                            "<nRec>351000000000001</nRec><cStat>104</cStat>"
-                            "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>") +
-                        kProtCTe + kProtCTe + "</retConsReciCTe>";
-  ASSERT_TRUE(reci.InterpretarXml());
+  const std::string textoReci = std::string(
+                                    "<retConsReciCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" "
+                                    "versao=\"4.00\"><tpAmb>2</tpAmb>"
+                                    "<nRec>351000000000001</nRec><cStat>104</cStat>"
+                                    "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>") +
+                                kProtCTe + kProtCTe + "</retConsReciCTe>";
+  ASSERT_TRUE(reci.InterpretarXml(textoReci));
   EXPECT_EQ(reci.nRec, "351000000000001");
   ASSERT_EQ(reci.ProtCTe.size(), 2u);
   EXPECT_EQ(reci.ProtCTe[1].chCTe, "35240111222333000181570010000000011000000015");
@@ -200,8 +202,8 @@ TEST(RetConsReciCTe, RespostaDeSituacaoDaUmItemVazioEDeRecibo104UmItemPorProtoco
   EXPECT_EQ(reci.ProtCTe[1].cStat, 100);
 
   zv::TRetConsReciCTe nada;
-  nada.Leitor.Arquivo = "<outra/>";
-  EXPECT_FALSE(nada.InterpretarXml());
+  const std::string textoNada = "<outra/>";
+  EXPECT_FALSE(nada.InterpretarXml(textoNada));
 }
 
 }  // namespace

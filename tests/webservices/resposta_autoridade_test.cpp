@@ -50,8 +50,9 @@ class RespostaRecepcao : public ::testing::TestWithParam<Caso> {};
 TEST_P(RespostaRecepcao, SoOProtocoloDoCTeEnviadoEhAceito) {
   const Caso& c = GetParam();
   zv::TretEnvCTe r;
-  r.Leitor.Arquivo = zv::TRespostaXml::ElementoComoDocumento(c.resposta, "cteRecepcaoResult");
-  ASSERT_EQ(r.InterpretarXml(), c.lida) << r.Leitor.Arquivo;
+  const std::string textoR =
+      zv::TRespostaXml::ElementoComoDocumento(c.resposta, "cteRecepcaoResult");
+  ASSERT_EQ(r.InterpretarXml(textoR), c.lida) << textoR;
   EXPECT_EQ(r.cStat, c.cStat);
   const zv::TConferencia conf = zv::ConferirProtocolo(r.infProt, {kChave, "abc=", "2"});
   EXPECT_EQ(conf.divergencia, c.divergencia) << conf.motivo;
@@ -149,8 +150,8 @@ TEST(RespostaAutoridade, RespostaEmIso88591EhLida) {
       zv::SubstituirTodos(utf8, "Autorizado o uso do CT-e", "Autorização de uso concedida"));
   ASSERT_FALSE(zv::Utf8Valido(latin1));
   zv::TretEnvCTe r;
-  r.Leitor.Arquivo = zv::TRespostaXml::ElementoComoDocumento(latin1, "cteRecepcaoResult");
-  ASSERT_TRUE(r.InterpretarXml()) << r.Leitor.Arquivo;
+  const std::string textoR = zv::TRespostaXml::ElementoComoDocumento(latin1, "cteRecepcaoResult");
+  ASSERT_TRUE(r.InterpretarXml(textoR)) << textoR;
   EXPECT_EQ(r.xMotivo, "Autorização de uso concedida");
   EXPECT_TRUE(zv::ConferirProtocolo(r.infProt, {kChave, "abc=", "2"}).Aceita());
 
@@ -161,7 +162,7 @@ TEST(RespostaAutoridade, RespostaEmIso88591EhLida) {
 
 TEST(RespostaAutoridade, StatusComResultadoPrefixadoEhLidoPeloNomeLocal) {
   zv::TRetConsStatServ r;
-  r.Leitor.Arquivo = zv::TRespostaXml::ElementoComoDocumento(
+  const std::string textoR = zv::TRespostaXml::ElementoComoDocumento(
       "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
       "<ns1:cteStatusServicoCTResult xmlns:ns1=\"http://www.portalfiscal.inf.br/cte/wsdl/"
       "CTeStatusServicoV4\"><retConsStatServCTe xmlns=\"" +
@@ -170,7 +171,7 @@ TEST(RespostaAutoridade, StatusComResultadoPrefixadoEhLidoPeloNomeLocal) {
           "</xMotivo></retConsStatServCTe></ns1:cteStatusServicoCTResult></soap:Body>"
           "</soap:Envelope>",
       "cteStatusServicoCTResult");
-  ASSERT_TRUE(r.InterpretarXml()) << r.Leitor.Arquivo;
+  ASSERT_TRUE(r.InterpretarXml(textoR)) << textoR;
   EXPECT_EQ(r.cStat, 107);
   EXPECT_EQ(r.xMotivo, "Servico em Operacao");
 }
@@ -201,6 +202,8 @@ TEST(RespostaAutoridade, RetornoDeEventoSoDoPedidoEnviado) {
     std::string chave, tipo;
     int seq;
     std::string motivo;
+    std::string nProt = "135260000000050";
+    std::string tpAmb = "2";
   } casos[] = {
       {135, kChave, "110111", 1, ""},
       // An outcome that registers nothing names no event: nothing to compare.
@@ -210,6 +213,16 @@ TEST(RespostaAutoridade, RetornoDeEventoSoDoPedidoEnviado) {
       {135, kChave, "110110", 1, "retorno de evento do tipo 110110, não do enviado 110111"},
       {136, kChave, "110111", 2, "retorno do evento de sequência 2, não da enviada 1"},
       {135, "", "", 0, "retorno do evento da chave (vazia), não da enviada " + kChave},
+      // A registration carries a protocol of the layout's form, of the environment sent to.
+      {135, kChave, "110111", 1, "retorno do evento sem número de protocolo (nProt)", ""},
+      {135, kChave, "110111", 1, "retorno do evento com protocolo inválido: 13526000000005X",
+       "13526000000005X"},
+      {135, kChave, "110111", 1, "retorno do evento com protocolo inválido: 1352600000000501",
+       "1352600000000501"},
+      {135, kChave, "110111", 1, "retorno do evento do ambiente 1, não do enviado 2",
+       "135260000000050", "1"},
+      {135, kChave, "110111", 1, "retorno do evento do ambiente (vazio), não do enviado 2",
+       "135260000000050", ""},
   };
   for (const auto& c : casos) {
     zv::TEventoRetorno r;
@@ -217,7 +230,9 @@ TEST(RespostaAutoridade, RetornoDeEventoSoDoPedidoEnviado) {
     r.chCTe = c.chave;
     r.tpEvento = c.tipo;
     r.nSeqEvento = c.seq;
-    EXPECT_EQ(zv::ConferirRetornoEvento(r, kChave, 110111, 1), c.motivo) << c.cStat;
+    r.nProtTexto = c.nProt;
+    r.tpAmbTexto = c.tpAmb;
+    EXPECT_EQ(zv::ConferirRetornoEvento(r, kChave, 110111, 1, 2), c.motivo) << c.cStat;
   }
 }
 
