@@ -180,10 +180,24 @@ std::string TdmCTeReport::MarcaAmbiente() const {
 
 std::string TdmCTeReport::BannerAmbiente() const {
   std::string texto = MarcaAmbiente();
-  if (!ProtocoloCancelamento.empty()) {
+  const auto juntar = [&texto](const std::string& aviso) {
     if (!texto.empty()) texto += " ";
-    texto += "CT-e CANCELADO!";
+    texto += aviso;
+  };
+  switch (DocumentoAtual().Ide.tpEmis) {
+    case teSVC_RS:
+      juntar("Emitido em contingência SVC-RS.");
+      break;
+    case teSVC_SP:
+      juntar("Emitido em contingência SVC-SP.");
+      break;
+    case teEPECSVC:
+      juntar("DACTE em contingência EPEC.");
+      break;
+    default:
+      break;
   }
+  if (!ProtocoloCancelamento.empty()) juntar("CT-e CANCELADO!");
   return texto;
 }
 

@@ -10,7 +10,7 @@ namespace zv::sim {
 const char* const kUsoSimulador =
     "uso: zevuvar-sefaz --porta N --dados PASTA --certificado servidor.pem --chave "
     "servidor.key --ca-clientes ca.pem [--schemas PASTA] [--falha ESPEC]... [--prazo-leitura SEG] "
-    "[--agora DATA-HORA]";
+    "[--agora DATA-HORA] [--fora-do-ar UF[,UF]]... [--svc UF[,UF]]...";
 
 const char* const kAjudaSimulador =
     "\n"
@@ -27,6 +27,11 @@ const char* const kAjudaSimulador =
     "                     novo para o corpo (padrão 10); depois a conexão é encerrada\n"
     "  --agora DATA-HORA  o relógio da autoridade parte desse instante e segue dali, por exemplo\n"
     "                     2027-02-01T10:00:00-03:00 (padrão: o relógio da máquina)\n"
+    "  --fora-do-ar UF,.. a autoridade própria dessas UF fora do ar: recepção, consulta e\n"
+    "                     eventos sem resposta, status 108\n"
+    "  --svc UF,..        SVC ativada para essas UF (SVC-RS: AP, MS, MT, PE, RR, SP; SVC-SP:\n"
+    "                     as demais); PASTA/contingencia.ini ([Contingencia] ForaDoAr=, SVC=)\n"
+    "                     troca as duas listas enquanto o simulador roda\n"
     "  --help             esta ajuda\n"
     "Pronto, escreve \"escutando em https://127.0.0.1:PORTA\"; SIGTERM encerra.\n";
 
@@ -69,8 +74,8 @@ OpcoesSimulador LerOpcoes(const std::vector<std::string>& argumentos) {
                            : nome == "--prazo-leitura" ? &prazo
                            : nome == "--agora"         ? &agora
                                                        : nullptr;
-    if (nome == "--falha") {
-      o.falhas.push_back(valor);
+    if (nome == "--falha" || nome == "--fora-do-ar" || nome == "--svc") {
+      (nome == "--falha" ? o.falhas : nome == "--svc" ? o.svc : o.foraDoAr).push_back(valor);
       continue;
     }
     if (!destino) Recusar("Opção desconhecida: " + nome);
