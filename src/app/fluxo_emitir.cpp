@@ -130,10 +130,11 @@ void ExecutarEmitirCT(TExecucao& ex) {
       if (registrado && dynamic_cast<const ErroAutoridade*>(&e)) {
         diario.Remover(resultado.chave);
       } else if (registrado) {
-        resultado.Anotar("CT-e " + resultado.chave +
-                         " enviado sem resposta final: pendente de retorno. Não reutilize este "
-                         "número em contingência; execute /PENDENTES para saber se foi "
-                         "autorizado");
+        // After the whole reason, which may run over several lines.
+        resultado.mensagem +=
+            " | CT-e enviado sem resposta final: pendente de retorno. Não "
+            "reutilize este número em contingência; execute /PENDENTES para "
+            "saber se foi autorizado";
       }
       resultado.Gravar();
       return;

@@ -239,7 +239,7 @@ TEST(Contingencia, EnviadoAntesDaQuedaFicaPendenteENaoReutilizaONumero) {
   inst.Rodar({"/EMITIRCT", zvtest::TxtExemplo()});
   const std::string semResposta = LerTexto(inst.Arquivo("saida.txt"));
   EXPECT_NE(semResposta.find("ERRO: "), std::string::npos);
-  EXPECT_NE(semResposta.find("pendente de retorno"), std::string::npos) << semResposta;
+  EXPECT_TRUE(Diz(inst, "pendente de retorno")) << semResposta;
   const std::vector<std::string> pendentes = Pendentes(inst);
   ASSERT_EQ(pendentes.size(), 1u);
   const std::string chaveNormal = pendentes[0];

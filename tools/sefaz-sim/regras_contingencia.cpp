@@ -50,7 +50,9 @@ bool ChaveDeCTe(const std::string& chave) {
 bool Autorizador::StatusDeContingencia(const std::string& autoridade, const std::string& cUF,
                                        int& cStat, std::string& xMotivo) {
   if (!contingencia_) return false;
-  if (contingencia_->AtendeComoSvc(autoridade, cUF)) {
+  // While the state is up and its SVC off, every address answers as it always did (107).
+  const bool emContingencia = contingencia_->ForaDoAr(cUF) || contingencia_->SvcAtiva(cUF);
+  if (emContingencia && contingencia_->AtendeComoSvc(autoridade, cUF)) {
     const std::string svc = Svc(TpEmisDaSvc(cUF));
     if (contingencia_->SvcAtiva(cUF)) {
       const std::time_t fim = std::time(nullptr) + 24 * 3600;
