@@ -173,31 +173,35 @@ void TdmCTeReport::rvccCTe_ideGetRow(TConexaoPersonalizada& c) {
 }
 
 std::string TdmCTeReport::MarcaAmbiente() const {
-  if (DocumentoAtual().Ide.tpAmb != taHomologacao) return "";
-  return DocumentoDACCe ? "Carta de Correção emitida em ambiente de homologação!"
-                        : "CT-e emitido em ambiente de homologação!";
-}
-
-std::string TdmCTeReport::BannerAmbiente() const {
-  std::string texto = MarcaAmbiente();
-  const auto juntar = [&texto](const std::string& aviso) {
-    if (!texto.empty()) texto += " ";
-    texto += aviso;
-  };
-  switch (DocumentoAtual().Ide.tpEmis) {
+  std::string marca;
+  if (DocumentoAtual().Ide.tpAmb == taHomologacao)
+    marca = DocumentoDACCe ? "Carta de Correção emitida em ambiente de homologação!"
+                           : "CT-e emitido em ambiente de homologação!";
+  // A CT-e issued in contingency says so on its DACTE.
+  std::string contingencia;
+  switch (DocumentoDACCe ? teNormal : DocumentoAtual().Ide.tpEmis) {
     case teSVC_RS:
-      juntar("Emitido em contingência SVC-RS.");
+      contingencia = "Emitido em contingência SVC-RS.";
       break;
     case teSVC_SP:
-      juntar("Emitido em contingência SVC-SP.");
+      contingencia = "Emitido em contingência SVC-SP.";
       break;
     case teEPECSVC:
-      juntar("DACTE em contingência EPEC.");
+      contingencia = "DACTE em contingência EPEC.";
       break;
     default:
       break;
   }
-  if (!ProtocoloCancelamento.empty()) juntar("CT-e CANCELADO!");
+  if (!contingencia.empty()) marca += (marca.empty() ? "" : " ") + contingencia;
+  return marca;
+}
+
+std::string TdmCTeReport::BannerAmbiente() const {
+  std::string texto = MarcaAmbiente();
+  if (!ProtocoloCancelamento.empty()) {
+    if (!texto.empty()) texto += " ";
+    texto += "CT-e CANCELADO!";
+  }
   return texto;
 }
 
