@@ -44,6 +44,7 @@ constexpr EntradaComando kComandos[] = {
     {"/CANCENTREGA", TComando::CancEntrega, true, ExecutarCancEntrega},
     {"/CANCINSUCESSO", TComando::CancInsucesso, true, ExecutarCancInsucesso},
     {"/CANCDESACORDO", TComando::CancDesacordo, true, ExecutarCancDesacordo},
+    {"/PENDENTES", TComando::Pendentes, true, ExecutarPendentes},
 };
 
 const EntradaComando& Entrada(TComando comando) {

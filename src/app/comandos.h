@@ -26,6 +26,7 @@ enum class TComando {
   CancEntrega,
   CancInsucesso,
   CancDesacordo,
+  Pendentes,
 };
 
 std::optional<TComando> IdentificarComando(const std::string& palavra);

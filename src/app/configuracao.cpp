@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/contingencia_conf.h"
 #include "app/resultado.h"
 #include "app/saida_protegida.h"
 #include "platform/arquivo_ini.h"
@@ -160,6 +161,7 @@ void LerConfiguracao(TExecucao& ex) {
 
   LerEmitente(ini, ex.Emitente);
   LerConfiguracaoEmail(ini, ex.Email);
+  LerConfiguracaoContingencia(ini, ex.Contingencia);
   ex.CIOT.ArqDLL = ini.LerTexto("CIOT", "ArqDLL", "");
   ex.CIOT.PathSalvar = ini.LerTexto("CIOT", "PathSalvar", pathSalvar);
   ex.CIOT.PathSalvarPDF = ini.LerTexto("CIOT", "PathSalvarPDF", pathPDF);

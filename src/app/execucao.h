@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/contingencia_conf.h"
 #include "component/zevu_cte.h"
 #include "platform/relogio.h"
 #include "printing/cte_report.h"
@@ -65,6 +66,7 @@ struct TExecucao {
   TConfEmitente Emitente;
   TConfEmail Email;
   TConfCIOT CIOT;
+  TConfContingencia Contingencia;
 };
 
 }  // namespace zv

@@ -1,8 +1,10 @@
 // "/EMITIRCT": from a TXT description or a CT-e XML to an authorised, stored, printed and mailed
 // CT-e.
+#include "app/contingencia.h"
 #include "app/email.h"
 #include "app/fluxos.h"
 #include "app/linha_log.h"
+#include "app/pendentes_emissao.h"
 #include "app/resultado.h"
 #include "platform/arquivos.h"
 #include "platform/data_hora.h"
@@ -104,14 +106,36 @@ void ExecutarEmitirCT(TExecucao& ex) {
   TZevuCTe& cte = *ex.componente;
   TResultado resultado(ex, "EMITIRCT");
   std::string falhaDepois;
+  const TDiarioPendentes diario = DiarioDaExecucao(ex);
+  TEscolhaEmissao escolha;
+  bool registrado = false;
   try {
     CarregarEntrada(ex, caminho);
+    escolha = EscolherFormaEmissao(ex);
+    if (escolha.forma != teNormal)
+      PrepararContingencia(cte.Conhecimentos.Items(0).CTe, escolha.forma);
+    // The CT-e is in the journal before it leaves: an answer that never comes (a kill, a lost
+    // connection) leaves it pending for /PENDENTES, never forgotten.
+    cte.AntesDeEnviar = [&](const Conhecimento& item) {
+      RegistrarAntesDoEnvio(diario, item);
+      registrado = true;
+    };
     cte.Enviar(cte.Conhecimentos.Items(0).CTe.Ide.nCT);
   } catch (const std::exception& e) {
     if (!Autorizado(ex)) {
       // Every outcome of an emission is kept in the log, refusals included.
       resultado.chave = ChaveDoPrimeiro(ex);
       resultado.mensagem = "ERRO: " + MensagemDeFalha(e);
+      // A refusal is the final answer; without one the CT-e may have been received.
+      if (registrado && dynamic_cast<const ErroAutoridade*>(&e)) {
+        diario.Remover(resultado.chave);
+      } else if (registrado) {
+        // After the whole reason, which may run over several lines.
+        resultado.mensagem +=
+            " | CT-e enviado sem resposta final: pendente de retorno. Não "
+            "reutilize este número em contingência; execute /PENDENTES para "
+            "saber se foi autorizado";
+      }
       resultado.Gravar();
       return;
     }
@@ -128,7 +152,15 @@ void ExecutarEmitirCT(TExecucao& ex) {
   resultado.validade = ValidadeCertificado(ex);
   // TXT lines that reached no CT-e are told after the result, where no column moves.
   resultado.Anotar(cte.Conhecimentos.Items(0).AlertaImportacao);
+  resultado.Anotar(AvisoAutorizadoEmContingencia(escolha));
+  resultado.Anotar(AvisoDePendentes(diario, resultado.chave));
   resultado.Gravar();
+  // The processed file is written: the CT-e is no longer pending.
+  try {
+    diario.Remover(resultado.chave);
+  } catch (const std::exception& e) {
+    resultado.Avisar(e.what());
+  }
   if (!falhaDepois.empty()) resultado.Avisar(falhaDepois);
   if (Autorizado(ex)) ImprimirEEnviar(ex, resultado);
 }

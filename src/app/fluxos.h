@@ -22,6 +22,8 @@ void ExecutarInsucesso(TExecucao& execucao);
 void ExecutarCancEntrega(TExecucao& execucao);
 void ExecutarCancInsucesso(TExecucao& execucao);
 void ExecutarCancDesacordo(TExecucao& execucao);
+// "/PENDENTES": lists the CT-e still waiting for a final answer and settles each.
+void ExecutarPendentes(TExecucao& execucao);
 
 // Raises the certificate's message when it cannot be used (expired, not found).
 void VerificarValidadeCertificado(TExecucao& execucao);

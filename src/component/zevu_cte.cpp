@@ -21,6 +21,7 @@ bool TZevuCTe::Enviar(int lote) {
     const Conhecimento& item = Conhecimentos.Items(i);
     Configuracoes.Geral.SalvarArquivo(item.Chave() + "-ass.xml", item.CTe.XMLAssinado);
   }
+  if (AntesDeEnviar && Conhecimentos.Count() > 0) AntesDeEnviar(Conhecimentos.Items(0));
   const bool enviado = WebServices->Enviar(lote);
   const TCTeRecepcao& recepcao = *WebServices->Recepcao;
   for (int i = 0; i < Conhecimentos.Count(); ++i) {

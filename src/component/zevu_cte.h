@@ -25,6 +25,9 @@ class TZevuCTe : public IComponenteWS {
   // Progress texts of the web-service calls; nothing is shown when unset.
   std::function<void(const std::string&)> OnProgresso;
   std::unique_ptr<TWebServices> WebServices;
+  // Called with the document about to be sent, signed and validated, before it leaves; an
+  // exception stops the send.
+  std::function<void(const Conhecimento&)> AntesDeEnviar;
 
   // Regenerates, signs and validates every document, keeps a signed copy of each, sends the
   // first one and stores the processed file of every confirmed document.

@@ -173,9 +173,27 @@ void TdmCTeReport::rvccCTe_ideGetRow(TConexaoPersonalizada& c) {
 }
 
 std::string TdmCTeReport::MarcaAmbiente() const {
-  if (DocumentoAtual().Ide.tpAmb != taHomologacao) return "";
-  return DocumentoDACCe ? "Carta de Correção emitida em ambiente de homologação!"
-                        : "CT-e emitido em ambiente de homologação!";
+  std::string marca;
+  if (DocumentoAtual().Ide.tpAmb == taHomologacao)
+    marca = DocumentoDACCe ? "Carta de Correção emitida em ambiente de homologação!"
+                           : "CT-e emitido em ambiente de homologação!";
+  // A CT-e issued in contingency says so on its DACTE.
+  std::string contingencia;
+  switch (DocumentoDACCe ? teNormal : DocumentoAtual().Ide.tpEmis) {
+    case teSVC_RS:
+      contingencia = "Emitido em contingência SVC-RS.";
+      break;
+    case teSVC_SP:
+      contingencia = "Emitido em contingência SVC-SP.";
+      break;
+    case teEPECSVC:
+      contingencia = "DACTE em contingência EPEC.";
+      break;
+    default:
+      break;
+  }
+  if (!contingencia.empty()) marca += (marca.empty() ? "" : " ") + contingencia;
+  return marca;
 }
 
 std::string TdmCTeReport::BannerAmbiente() const {

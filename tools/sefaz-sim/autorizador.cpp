@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "contingencia.h"
 #include "documento_xml.h"
 #include "platform/texto.h"
 #include "rejeicao.h"
@@ -117,6 +118,8 @@ Resposta Autorizador::Atender(const Requisicao& r) {
         break;
     }
     resposta.corpo = EnvelopeResposta(s, resultado);
+  } catch (const SemResposta&) {
+    resposta.semResposta = true;
   } catch (const FalhaDoEnvelope& f) {
     resposta.status = 500;
     resposta.corpo = EnvelopeFalha(s, f.motivo, true);

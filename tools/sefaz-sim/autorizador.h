@@ -24,7 +24,11 @@ struct Resposta {
   int status = 200;
   std::string tipoConteudo;
   std::string corpo;
+  // The authority is down: the connection is dropped without an answer.
+  bool semResposta = false;
 };
+
+class Contingencia;
 
 class Autorizador {
  public:
@@ -33,6 +37,8 @@ class Autorizador {
       : base_(base), validacao_(validacao) {}
 
   Resposta Atender(const Requisicao& requisicao);
+  // Outages and contingency authorities; none: every authority up, no SVC.
+  void DefinirContingencia(Contingencia* c) { contingencia_ = c; }
 
  private:
   // Each service turns its data message into the result XML.
@@ -51,6 +57,23 @@ class Autorizador {
   void ConferirSituacao(const std::string& chave, const std::string& tpEvento,
                         const std::string& autor, xmlNodePtr detalhe) const;
 
+  // Outages and contingency (contingencia.h): the status of a state that is down or served by an
+  // SVC at this address (108, 113, 114), when it is such a state.
+  bool StatusDeContingencia(const std::string& autoridade, const std::string& cUF, int& cStat,
+                            std::string& xMotivo);
+  // The reception of a CT-e of the state under the emission form at this address: raises
+  // SemResposta when the state's own authority is down, rejects what the SVC refuses (513, 114,
+  // 515, 516, 517, 586). Returns the protocol's authoriser type ("1", or "7"/"8" in an SVC).
+  std::string ConferirRecepcaoContingencia(const std::string& autoridade, const std::string& cUF,
+                                           const std::string& tpEmis, xmlNodePtr ide);
+  // A number authorised in normal emission is not authorised again in an SVC (539).
+  void ConferirNumeroNaSvc(const std::string& chave) const;
+  // Situation queries and events of the key at this address: SemResposta when the state's own
+  // authority is down; events the SVC does not take (530, 516).
+  void ConferirForaDoAr(const std::string& autoridade, const std::string& chave,
+                        const std::string& tpEvento = "");
+
+  Contingencia* contingencia_ = nullptr;
   BaseSimulada& base_;
   const ValidacaoXml& validacao_;
 };

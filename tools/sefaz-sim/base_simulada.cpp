@@ -154,6 +154,14 @@ std::string BaseSimulada::LerEvento(const std::string& chave, const std::string&
   return arquivo.empty() ? std::string() : LerSeExistir(arquivo);
 }
 
+std::vector<std::string> BaseSimulada::Chaves() const {
+  std::vector<std::string> chaves;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(pasta_ + "/cte", ec))
+    if (e.is_directory(ec)) chaves.push_back(e.path().filename().string());
+  return chaves;
+}
+
 std::vector<std::string> BaseSimulada::LerEventos(const std::string& chave) const {
   std::vector<std::string> eventos;
   for (const fs::path& p : ArquivosDeEventos(PastaDoCTe(chave) + "/eventos")) {

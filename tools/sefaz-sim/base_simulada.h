@@ -49,6 +49,8 @@ class BaseSimulada {
                  const std::string& protCTe) const;
   std::string LerProtCTe(const std::string& chave) const;  // "" when unknown
   std::string LerCTe(const std::string& chave) const;      // "" when unknown
+  // The keys of every authorised CT-e.
+  std::vector<std::string> Chaves() const;
 
   bool EventoExiste(const std::string& chave, const std::string& tpEvento, int nSeqEvento) const;
   void GravarEvento(const std::string& chave, const std::string& tpEvento, int nSeqEvento,

@@ -12,6 +12,7 @@
 
 #include "autorizador.h"
 #include "base_simulada.h"
+#include "contingencia.h"
 #include "datas.h"
 #include "falhas.h"
 #include "gerar_pki.h"
@@ -47,7 +48,9 @@ int main(int argc, char** argv) {
     BaseSimulada base(opcoes.dados);
     const ValidacaoXml validacao(opcoes.schemas.empty() ? zv::PastaSchemasPadrao() : opcoes.schemas,
                                  zv::LerArquivo(opcoes.caClientes));
+    Contingencia contingencia(opcoes.dados, opcoes.foraDoAr, opcoes.svc);
     Autorizador autorizador(base, validacao);
+    autorizador.DefinirContingencia(&contingencia);
     ServidorSimulado servidor(opcoes, autorizador, falhas);
 
     // The stop signals are taken by one thread of their own; they are blocked before any other

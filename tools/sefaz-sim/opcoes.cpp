@@ -10,7 +10,7 @@ namespace zv::sim {
 const char* const kUsoSimulador =
     "uso: zevuvar-sefaz --porta N --dados PASTA --certificado servidor.pem --chave "
     "servidor.key --ca-clientes ca.pem [--schemas PASTA] [--falha ESPEC]... [--prazo-leitura SEG] "
-    "[--agora DATA-HORA]\n"
+    "[--agora DATA-HORA] [--fora-do-ar UF[,UF]]... [--svc UF[,UF]]\n"
     "     zevuvar-sefaz --gerar-pki PASTA --cnpj CNPJ [--nome NOME]";
 
 const char* const kAjudaSimulador =
@@ -28,6 +28,11 @@ const char* const kAjudaSimulador =
     "                     novo para o corpo (padrão 10); depois a conexão é encerrada\n"
     "  --agora DATA-HORA  o relógio da autoridade parte desse instante e segue dali, por exemplo\n"
     "                     2027-02-01T10:00:00-03:00 (padrão: o relógio da máquina)\n"
+    "  --fora-do-ar UF,.. a autoridade própria dessas UF fora do ar: recepção, consulta e\n"
+    "                     eventos sem resposta, status 108\n"
+    "  --svc UF,..        SVC ativada para essas UF (SVC-RS: AP, MS, MT, PE, RR, SP; SVC-SP:\n"
+    "                     as demais); PASTA/contingencia.ini ([Contingencia] ForaDoAr=, SVC=)\n"
+    "                     troca as duas listas enquanto o simulador roda\n"
     "  --gerar-pki PASTA  grava uma PKI de teste e sai: ca-bundle.pem (a CA, para os dois lados),\n"
     "                     servidor.pem e servidor.key (este simulador) e CNPJ.pfx, um A1 do\n"
     "                     --cnpj dado (numérico ou alfanumérico), senha de $ZEVUVAR_CERT_SENHA\n"
@@ -77,8 +82,8 @@ OpcoesSimulador LerOpcoes(const std::vector<std::string>& argumentos) {
                            : nome == "--cnpj"          ? &o.cnpj
                            : nome == "--nome"          ? &o.nome
                                                        : nullptr;
-    if (nome == "--falha") {
-      o.falhas.push_back(valor);
+    if (nome == "--falha" || nome == "--fora-do-ar" || nome == "--svc") {
+      (nome == "--falha" ? o.falhas : nome == "--svc" ? o.svc : o.foraDoAr).push_back(valor);
       continue;
     }
     if (!destino) Recusar("Opção desconhecida: " + nome);

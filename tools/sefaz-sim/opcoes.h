@@ -3,6 +3,7 @@
 //   zevuvar-sefaz --porta N --dados DIR --certificado server.pem --chave server.key
 //                 --ca-clientes ca.pem [--schemas DIR] [--falha SPEC]... [--prazo-leitura SEG]
 //                 [--agora AAAA-MM-DDThh:mm:ss-03:00]
+//                 [--fora-do-ar UF[,UF]]... [--svc UF[,UF]]...
 //   zevuvar-sefaz --gerar-pki DIR --cnpj CNPJ [--nome NOME]
 #include <ctime>
 #include <optional>
@@ -19,6 +20,8 @@ struct OpcoesSimulador {
   std::string caClientes;
   std::string schemas;  // empty: Schemas beside the executable
   std::vector<std::string> falhas;
+  // States whose own authority is down, and states whose SVC is active (lists of abbreviations).
+  std::vector<std::string> foraDoAr, svc;
   bool ajuda = false;  // --help: print the usage and stop
   // Seconds a client has for its handshake and headers, and again for its body.
   int prazoLeitura = 10;

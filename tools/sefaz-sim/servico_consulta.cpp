@@ -30,6 +30,7 @@ std::string Autorizador::Consulta(const Requisicao& r, xmlNodePtr dados) {
     if (!chaveValida) {
       Rejeitar(csChaveInvalida, "[Motivo: " + ProblemaDaChave(chave, 1900 + hoje.tm_year) + "]");
     }
+    ConferirForaDoAr(r.destino.cUF, chave);
     const auto trava = base_.Travar();
     if (!base_.CTeExiste(chave)) Rejeitar(csCTeNaoConsta);
     const bool cancelado = base_.EventoExiste(chave, "110111", 1);

@@ -150,6 +150,7 @@ std::string Autorizador::Evento(const Requisicao& r, xmlNodePtr dados) {
     if (TextoDoFilho(inf, "tpAmb") != "2") Rejeitar(csAmbienteDiverge);
     if (PosteriorA(Trim(TextoDoFilho(inf, "dhEvento")), agora)) Rejeitar(csEventoPosterior);
     const std::string chave = TextoDoFilho(inf, "chCTe");
+    ConferirForaDoAr(r.destino.cUF, chave, tpEvento);
     const int nSeq = std::stoi(TextoDoFilho(inf, "nSeqEvento"));
     if (Atributo(inf, "Id") != "ID" + tpEvento + chave + ComZeros(nSeq, 3)) {
       Rejeitar(csIdEventoInvalido);

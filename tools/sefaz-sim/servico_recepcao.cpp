@@ -98,6 +98,8 @@ std::string Autorizador::Recepcao(const Requisicao& r, xmlNodePtr dados) {
     if (cUFDoCTe.size() == 2 && TodosOsDigitos(cUFDoCTe) && CodigoUFValido(std::stoi(cUFDoCTe))) {
       cUF = cUFDoCTe;
     }
+    const std::string tipoAutorizador =
+        ConferirRecepcaoContingencia(r.destino.cUF, cUF, CampoDoIde(ide, "tpEmis"), ide);
     if (r.rejeicaoForcada) Rejeitar(r.rejeicaoForcada);
 
     // Form: the CT-e against its schema, then the modal's part against the modal's schema.
@@ -136,6 +138,7 @@ std::string Autorizador::Recepcao(const Requisicao& r, xmlNodePtr dados) {
       Rejeitar(csDuplicidadeCTe,
                "[nProt:" + anterior.nProt + "][dhAut: " + anterior.dhRecbto + "]");
     }
+    if (tipoAutorizador != "1") ConferirNumeroNaSvc(chave);
     std::tm hoje{};
     localtime_r(&agora, &hoje);
     ConferirComplemento(infCte, base_, 1900 + hoje.tm_year);
@@ -144,6 +147,7 @@ std::string Autorizador::Recepcao(const Requisicao& r, xmlNodePtr dados) {
     p.chCTe = chave;
     p.dhRecbto = DataHoraSefaz(agora);
     p.nProt = base_.NovoProtocolo(cUF, 1900 + hoje.tm_year);
+    p.nProt.replace(0, 1, tipoAutorizador);
     p.digVal = Trim(TextoDe(Descendente(Filho(Raiz(cte), "Signature"), "DigestValue")));
     p.cStat = csAutorizado;
     p.xMotivo = MotivoDoCodigo(csAutorizado);

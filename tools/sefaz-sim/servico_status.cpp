@@ -27,6 +27,10 @@ std::string Autorizador::Status(const Requisicao& r, xmlNodePtr dados) {
       Rejeitar(csFalhaSchema, "[" + motivo + "]");
     }
     if (TextoDoFilho(Raiz(mensagem), "tpAmb") != "2") Rejeitar(csAmbienteDiverge);
+    int cStat = 0;
+    std::string xMotivo;
+    if (StatusDeContingencia(r.destino.cUF, cUF, cStat, xMotivo))
+      return XmlRetConsStatServ("2", cStat, xMotivo, cUF, agora, 1);
     return XmlRetConsStatServ("2", csServicoEmOperacao, MotivoDoCodigo(csServicoEmOperacao), cUF,
                               agora, 1);
   } catch (const Rejeicao& j) {

@@ -132,6 +132,10 @@ struct ServidorSimulado::Implementacao {
       std::lock_guard<std::mutex> trava(atendimento);
       resposta = autorizador.Atender(r);
     }
+    if (resposta.semResposta) {
+      if (req.ssl) ::shutdown(SSL_get_fd(req.ssl), SHUT_RDWR);
+      return;
+    }
     res.status = resposta.status;
     res.set_content(acao.latin1 ? EmLatin1(resposta.corpo) : resposta.corpo, resposta.tipoConteudo);
   }

@@ -1,0 +1,145 @@
+// "/PENDENTES": every CT-e of the journal that still waits for a final answer, settled by a
+// situation query at the authority its emission form names, one result line each.
+#include <ctime>
+
+#include "app/contingencia.h"
+#include "app/fluxos.h"
+#include "app/linha_log.h"
+#include "app/pendentes_emissao.h"
+#include "app/resultado.h"
+#include "platform/arquivos.h"
+#include "platform/erro.h"
+#include "platform/formatacao.h"
+#include "platform/texto.h"
+#include "webservices/proc_cte.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int kAutorizado = 100;
+constexpr int kCancelado = 101;
+constexpr int kNaoConsta = 217;
+constexpr std::time_t kPrazoHoras = 168;
+constexpr std::time_t kAvisoHoras = 24;
+
+struct TLinhaPendente {
+  std::string chave, mensagem, protocolo;
+};
+
+// The emission form of the key, whose authority answers for it.
+TpcnTipoEmissao FormaDaChave(const TRegistroPendente& r) {
+  switch (r.tpEmis()) {
+    case '7':
+      return teSVC_RS;
+    case '8':
+      return teSVC_SP;
+    default:
+      return teNormal;
+  }
+}
+
+// The 168 hours the rules give a CT-e issued in contingency, or a pending return, to reach the
+// state's authority.
+std::string AvisoDePrazo(const TRegistroPendente& r, std::time_t agora) {
+  if (r.enviadoEm <= 0) return {};
+  const std::time_t horas = (agora - r.enviadoEm) / 3600;
+  if (horas >= kPrazoHoras)
+    return "prazo de 168 horas vencido há " + std::to_string(horas - kPrazoHoras) + " h";
+  if (horas >= kPrazoHoras - kAvisoHoras)
+    return "prazo de 168 horas vence em " + std::to_string(kPrazoHoras - horas) + " h";
+  return {};
+}
+
+void GuardarAutorizado(TExecucao& ex, const TRegistroPendente& r, const TInfProt& protocolo) {
+  const TGeralConf& geral = ex.componente->Configuracoes.Geral;
+  if (ArquivoExiste(geral.PathSalvarXML + r.chave + "-cte.xml")) return;
+  std::string assinado;
+  if (!TentarLerArquivo(IncluirBarraFinal(geral.PathSalvar()) + r.chave + "-ass.xml", assinado))
+    throw Erro("autorizado, mas o CT-e assinado " + r.chave +
+               "-ass.xml não está na pasta PathSalvar: o XML autorizado não pôde ser gravado");
+  assinado = SubstituirTodos(assinado, "\r\n", "\n");
+  if (!GravarProcessado("CTe" + r.chave, assinado, protocolo,
+                        ex.componente->Configuracoes.WebServices.AmbienteCodigo(),
+                        geral.PathSalvarXML))
+    throw Erro("autorizado, mas não foi possível gravar " + r.chave + "-cte.xml em " +
+               geral.PathSalvarXML);
+}
+
+TLinhaPendente Resolver(TExecucao& ex, const TDiarioPendentes& diario, const TRegistroPendente& r) {
+  TLinhaPendente linha{r.chave, "", ""};
+  TZevuCTe& cte = *ex.componente;
+  cte.Configuracoes.Geral.SetFormaEmissao(FormaDaChave(r));
+  TCTeConsulta& consulta = *cte.WebServices->Consulta;
+  consulta.chCTe = r.chave;
+  try {
+    consulta.Processar();
+  } catch (const std::exception& e) {
+    linha.mensagem = "PENDENTE: sem resposta da SEFAZ (" +
+                     SubstituirTodos(SubstituirTodos(e.what(), "\r", " "), "\n", " ") +
+                     "); execute /PENDENTES de novo quando ela voltar";
+    return linha;
+  }
+  const std::string retorno = MontarRetorno(std::to_string(consulta.cStat), consulta.xMotivo);
+  if (consulta.cStat == kAutorizado || consulta.cStat == kCancelado) {
+    if (consulta.cStat == kAutorizado) {
+      const TInfProt protocolo =
+          consulta.RetConsSitCTe ? consulta.RetConsSitCTe->infProt : TInfProt{};
+      try {
+        GuardarAutorizado(ex, r, protocolo);
+      } catch (const std::exception& e) {
+        linha.mensagem = retorno + "^pPENDENTE: " + e.what();
+        return linha;
+      }
+    }
+    linha.protocolo = consulta.Protocolo;
+    linha.mensagem = retorno;
+    if (consulta.cStat == kAutorizado && !r.substituto.empty())
+      linha.mensagem += "^pATENÇÃO: o mesmo frete foi emitido depois em contingência (chave " +
+                        r.substituto + "): cancele este CT-e";
+    diario.Remover(r.chave);
+    return linha;
+  }
+  if (consulta.cStat == kNaoConsta) {
+    linha.mensagem = retorno + "^pnão recebido pela SEFAZ: nada foi autorizado com esta chave";
+    diario.Remover(r.chave);
+    return linha;
+  }
+  linha.mensagem = "PENDENTE: " + retorno;
+  return linha;
+}
+
+}  // namespace
+
+void ExecutarPendentes(TExecucao& ex) {
+  const TDiarioPendentes diario = DiarioDaExecucao(ex);
+  const std::vector<TRegistroPendente> registros = diario.Listar();
+  if (registros.empty()) {
+    GravarResultadoELog(ex, "PENDENTES", "", "OK -Nenhum CT-e pendente");
+    return;
+  }
+  const std::time_t agora = std::time(nullptr);
+  bool primeira = true;
+  for (const TRegistroPendente& r : registros) {
+    TLinhaPendente linha;
+    try {
+      linha = Resolver(ex, diario, r);
+    } catch (const std::exception& e) {
+      linha = {r.chave, std::string("PENDENTE: ") + e.what(), ""};
+    }
+    if (ComecaCom(linha.mensagem, "PENDENTE")) {
+      const std::string prazo = AvisoDePrazo(r, agora);
+      if (!prazo.empty()) linha.mensagem += "^pATENÇÃO: " + prazo;
+    }
+    const ColunasLinhaLog c{"PENDENTES", linha.chave, linha.mensagem, "", linha.protocolo, "",
+                            "",          ""};
+    // One line per CT-e: the first rewrites the result file, the others follow it.
+    GravarLinhaLog(ex.ArquivoSaida, c.operacao, c.chave, c.mensagem, "", c.protocolo, "",
+                   primeira ? 0 : 1);
+    if (ex.ArquivoLog != ex.ArquivoSaida)
+      GravarLinhaLog(ex.ArquivoLog, c.operacao, c.chave, c.mensagem, "", c.protocolo, "", 1);
+    primeira = false;
+  }
+}
+
+}  // namespace zv
