@@ -5,7 +5,7 @@
 #include "document/chave_acesso.h"
 #include "platform/arquivo_ini.h"
 #include "platform/erro.h"
-#include "platform/formato.h"
+#include "platform/formato_regional.h"
 #include "platform/texto.h"
 
 namespace zv {
