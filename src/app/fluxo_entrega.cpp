@@ -56,10 +56,19 @@ std::vector<std::string> ChavesNFe(const std::string& texto) {
   return *chaves;
 }
 
-// The image captured at the delivery, whose hash goes into the event.
+// The image captured at the delivery, whose hash goes into the event. Its size is checked before
+// it is read: the hash holds it and its Base64 text in memory at once.
 std::string Imagem(const std::string& caminho) {
   std::string conteudo;
-  if (caminho.empty() || !TentarLerArquivo(caminho, conteudo) || conteudo.empty())
+  std::uintmax_t tamanho = 0;
+  const TLeituraLimitada leitura =
+      caminho.empty() ? TLeituraLimitada::Ilegivel
+                      : LerArquivoAte(caminho, kTamanhoMaximoImagemEntrega, conteudo, tamanho);
+  if (leitura == TLeituraLimitada::Excede)
+    throw Erro("O arquivo da imagem da entrega excede o limite de " +
+               std::to_string(kTamanhoMaximoImagemEntrega / (1024 * 1024)) + " MB (" +
+               std::to_string(tamanho) + " bytes): " + caminho);
+  if (leitura == TLeituraLimitada::Ilegivel || conteudo.empty())
     throw Erro("O arquivo da imagem da entrega nao existe, esta vazio ou indisponivel: " + caminho);
   return conteudo;
 }

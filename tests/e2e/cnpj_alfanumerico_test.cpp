@@ -170,7 +170,7 @@ TEST(CnpjAlfanumerico, PkiDeTesteDoSimuladorInstalado) {
     const zvtest::ResultadoProcesso gerada = zvtest::Executar(
         {simulador, "--gerar-pki", pki.Caminho(), "--cnpj", zv::Minusculas(c.cnpj)}, senha);
     ASSERT_EQ(gerada.codigo, 0) << gerada.saida;
-    for (const std::string& nome : {"ca-bundle.pem", "servidor.pem", "servidor.key"})
+    for (const char* nome : {"ca-bundle.pem", "servidor.pem", "servidor.key"})
       EXPECT_TRUE(fs::exists(pki.Arquivo(nome))) << nome;
     const std::string pfx = pki.Arquivo(c.cnpj + ".pfx");
     ASSERT_TRUE(fs::exists(pfx)) << gerada.saida;

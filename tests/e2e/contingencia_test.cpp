@@ -84,18 +84,6 @@ std::vector<std::string> Pendentes(const InstanciaSefaz& inst) {
   return chaves;
 }
 
-std::vector<std::string> Linhas(const std::string& texto) {
-  std::vector<std::string> linhas;
-  std::size_t inicio = 0;
-  while (inicio < texto.size()) {
-    const auto fim = texto.find("\r\n", inicio);
-    linhas.push_back(texto.substr(inicio, fim - inicio));
-    if (fim == std::string::npos) break;
-    inicio = fim + 2;
-  }
-  return linhas;
-}
-
 std::string Pdf(const std::string& caminho) {
   return zvtest::Executar({"/usr/bin/pdftotext", "-enc", "UTF-8", "-raw", caminho, "-"}).saida;
 }

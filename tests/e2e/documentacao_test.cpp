@@ -140,7 +140,7 @@ TEST(Documentacao, CanceladoImpressaoEModeloComoDescritos) {
   InstanciaSefaz inst(sefaz);
   const std::string pagina = LerTexto(Docs("linha-resultado.md"));
   const std::string cancelado = "135-Evento [de cancelamento] registrado e vinculado a CT-e";
-  ASSERT_NE(pagina.find("`" + cancelado + "` (cancelled, with the\n     cancellation's protocol"),
+  ASSERT_NE(pagina.find("`" + cancelado + "` (cancelled, with the\n     authorisation protocol"),
             std::string::npos);
 
   inst.Rodar({"/EMITIRCT", Docs("exemplos/cte-rodoviario.txt")});
@@ -159,7 +159,7 @@ TEST(Documentacao, CanceladoImpressaoEModeloComoDescritos) {
   linha = inst.Resultado();
   EXPECT_EQ(InstanciaSefaz::Chave(linha), chave);
   EXPECT_EQ(InstanciaSefaz::Mensagem(linha), cancelado) << linha;
-  EXPECT_EQ(InstanciaSefaz::Protocolo(linha), cancelamento) << linha;
+  EXPECT_EQ(InstanciaSefaz::Protocolo(linha), autorizacao) << linha;
 
   // The print's line has no key: the key is in the PDF's name.
   inst.Rodar({"/GERARDACTE", inst.Arquivo("autorizados/" + chave + "-cte.xml")});

@@ -425,7 +425,16 @@ TEST(Emitir, ElementoComMilharesDeAtributosRecusadoAntesDaAnalise) {
     inst.Rodar({c.comando, c.arquivo});
     const std::string linha = inst.Resultado();
     EXPECT_EQ(InstanciaSefaz::Coluna(linha, 22, 15), c.comando.substr(1)) << linha;
-    EXPECT_NE(inst.Log().find(c.motivo), std::string::npos) << inst.Log();
+    // The log continues a long message on indented lines: compare with blanks folded.
+    const auto dobrar = [](const std::string& texto) {
+      std::string dobrado;
+      for (char ch : texto) {
+        const bool branco = ch == ' ' || ch == '\r' || ch == '\n';
+        if (!branco || dobrado.empty() || dobrado.back() != ' ') dobrado += branco ? ' ' : ch;
+      }
+      return dobrado;
+    };
+    EXPECT_NE(dobrar(inst.Log()).find(dobrar(c.motivo)), std::string::npos) << inst.Log();
   }
   EXPECT_TRUE(Arquivos(inst.Arquivo("xml")).empty());
   EXPECT_TRUE(Arquivos(inst.Arquivo("autorizados")).empty());

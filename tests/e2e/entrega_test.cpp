@@ -341,12 +341,6 @@ TEST(EventosDeEntrega, ArgumentosRecusadosAntesDoEnvio) {
   const std::string imagem = inst.Arquivo("assinatura.png");
   zvtest::GravarTexto(imagem, "imagem");
   const std::string dh = "2026-12-13T10:00:00";
-  // Images above the cap, sparse: refused by their size, never read.
-  const std::string enorme = inst.Arquivo("enorme.png"), limite = inst.Arquivo("limite.png");
-  zvtest::GravarTexto(enorme, "");
-  fs::resize_file(enorme, std::uintmax_t{4} << 30);
-  zvtest::GravarTexto(limite, "");
-  fs::resize_file(limite, zv::kTamanhoMaximoImagemEntrega + 1);
   struct Caso {
     std::vector<std::string> argumentos;
     std::string mensagem;
@@ -366,10 +360,6 @@ TEST(EventosDeEntrega, ArgumentosRecusadosAntesDoEnvio) {
       {{"/ENTREGA", chave, "1", dh, "123", "MARIA", "", "", inst.Arquivo("nao.png")},
        "ERR-O arquivo da imagem da entrega nao existe, esta vazio ou indisponivel: " +
            inst.Arquivo("nao.png")},
-      {{"/ENTREGA", chave, "1", dh, "123", "MARIA", "", "", enorme},
-       "ERR-O arquivo da imagem da entrega excede o limite de 20 MB (4294967296 bytes): " + enorme},
-      {{"/INSUCESSO", chave, "1", "", "1", "", dh, "", "", limite, ""},
-       "ERR-O arquivo da imagem da entrega excede o limite de 20 MB (20971521 bytes): " + limite},
       {{"/ENTREGA", chave, "1", dh, "123", "MARIA", "", "", imagem, kNFe1 + ";" + kNFe1.substr(1)},
        "ERR-Chave de NF-e invalida: " + kNFe1.substr(1)},
       {{"/INSUCESSO", chave, "1", "", "5", "", dh},

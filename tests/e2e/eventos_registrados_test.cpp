@@ -98,7 +98,7 @@ TEST(EventoRegistrado, ProtocoloNaLinhaEProcessadoGuardadoParaCadaComando) {
   const std::string segunda = InstanciaSefaz::Protocolo(linhas[0]);
   ASSERT_EQ(segunda.size(), 15u) << linhas[0];
   EXPECT_NE(segunda, primeira);
-  EXPECT_EQ(linhas[1].rfind("DACCe nao gerada: ", 0), 0u) << linhas[1];
+  EXPECT_EQ(linhas[1].rfind(" DACCe nao gerada: ", 0), 0u) << linhas[1];
   EXPECT_FALSE(fs::exists(inst.Arquivo("pdf/" + cte.chave + "_CC2.pdf")));
   ConferirProcEvento(inst, cte.chave + "-2-CC-procEventoCTe.xml", "evCCeCTe", segunda);
 
@@ -111,6 +111,6 @@ TEST(EventoRegistrado, ProtocoloNaLinhaEProcessadoGuardadoParaCadaComando) {
   ASSERT_GE(linhas.size(), 2u);
   EXPECT_EQ(InstanciaSefaz::Mensagem(linhas[0]), kRegistrado) << linhas[0];
   EXPECT_EQ(InstanciaSefaz::Protocolo(linhas[0]).size(), 15u);
-  EXPECT_EQ(linhas[1].rfind("DACTE nao reimpressa: CT-e autorizado nao encontrado em ", 0), 0u)
+  EXPECT_EQ(linhas[1].rfind(" DACTE nao reimpressa: CT-e autorizado nao encontrado em ", 0), 0u)
       << linhas[1];
 }

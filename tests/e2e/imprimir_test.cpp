@@ -549,7 +549,7 @@ TEST(GerarDACTE, ProtocoloConferidoPeloAmbienteDoDocumento) {
     EXPECT_EQ(Operacao(linha), "GERARDACTE");
     EXPECT_EQ(InstanciaSefaz::Mensagem(linha), "OK-DACTe gerada com sucesso") << linha;
     const std::string semValor =
-        "\r\nCT-e sem protocolo de autorização de uso: DACTE sem valor fiscal\r\n";
+        "\r\n CT-e sem protocolo de autorização de uso: DACTE sem valor fiscal\r\n";
     EXPECT_EQ(resultado.substr(linha.size()), c.autorizado ? "\r\n" : semValor);
     const std::string texto = TextoDoPdf(inst.Arquivo("pdf/" + chave + ".pdf"));
     EXPECT_EQ(texto.find(protocolo) != std::string::npos, c.autorizado) << texto;

@@ -169,10 +169,11 @@ TEST(Reforma, CadaRegraPeloEmitirCTDeTxtEDeXml) {
       EXPECT_TRUE(InstanciaSefaz::Protocolo(linha).empty()) << onde;
       EXPECT_NE(linha.find("ERRO: "), std::string::npos) << onde;
       // Refused before signing: the rule is named, and the authority never saw the document.
-      if (caso.codigo != 999)
+      if (caso.codigo != 999) {
         EXPECT_NE(linha.find("ERRO: Regra " + std::to_string(caso.codigo) + ": "),
                   std::string::npos)
             << onde;
+      }
       if (fs::exists(inst.Arquivo("xml")))
         for (const auto& e : fs::directory_iterator(inst.Arquivo("xml")))
           ADD_FAILURE() << onde << "\n" << e.path();
@@ -311,9 +312,11 @@ TEST(Reforma, EmissaoDe2027SomaIBSECBSNoTotal) {
       EXPECT_NE(LerTexto(inst.Arquivo("saida.txt")).find("T-e emitido em 2027)"),
                 std::string::npos);
       EXPECT_TRUE(InstanciaSefaz::Protocolo(linha).empty()) << linha;
-      if (fs::exists(inst.Arquivo("xml")))
-        for (const auto& e : fs::directory_iterator(inst.Arquivo("xml")))
+      if (fs::exists(inst.Arquivo("xml"))) {
+        for (const auto& e : fs::directory_iterator(inst.Arquivo("xml"))) {
           EXPECT_EQ(e.path().filename().string().find(numero), std::string::npos) << e.path();
+        }
+      }
       continue;
     }
     ASSERT_EQ(InstanciaSefaz::Mensagem(linha), c.mensagem) << linha;

@@ -113,8 +113,9 @@ TEST_F(DacteIBSCBS, SemGrupoNenhumaLinhaIBSCBS) {
     EXPECT_EQ(texto.find("VALOR TOTAL DO DOCUMENTO") != std::string::npos, !c.vTotDFe.Zero())
         << c.nome << "\n"
         << texto;
-    if (!c.vTotDFe.Zero())
+    if (!c.vTotDFe.Zero()) {
       EXPECT_NE(texto.find("VALOR TOTAL DO DOCUMENTO 1.500,00"), std::string::npos) << texto;
+    }
   }
 }
 

@@ -228,7 +228,12 @@ class FalhasDaAssinatura : public ::testing::TestWithParam<CasoFalha> {};
 
 TEST_P(FalhasDaAssinatura, RaiseTheSignersMessage) {
   const CasoFalha& c = GetParam();
-  EXPECT_EQ(MensagemAoAssinar(c.variante, c.xml, *Certificado()), c.mensagem);
+  // The signer's own message, then the library's reason when it gave one.
+  const std::string m = MensagemAoAssinar(c.variante, c.xml, *Certificado());
+  EXPECT_EQ(m.substr(0, c.mensagem.size()), c.mensagem) << m;
+  if (m.size() > c.mensagem.size()) {
+    EXPECT_EQ(m.substr(c.mensagem.size(), 2), " (") << m;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -140,10 +140,13 @@ TEST(RepositorioPasta, WrongPasswordCorruptFileAndEmptyStoreAreToldApart) {
     auto repo = loja.Repositorio(Pki().senha);
     const std::string m =
         zvtest::MensagemDe([&] { zv::LocalizarCertificado("", "11222333000181", repo); });
-    EXPECT_EQ(m,
-              "Arquivo de certificado digital inválido ou corrompido: " + loja.Arquivo("lixo.pfx") +
-                  "\r\n" + "Arquivo de certificado digital inválido ou corrompido: " +
-                  loja.Arquivo("truncado.p12"));
+    // Each file named with OpenSSL's reason after it.
+    const std::string lixo =
+        "Arquivo de certificado digital inválido ou corrompido: " + loja.Arquivo("lixo.pfx") + " (";
+    const std::string truncado = "\r\nArquivo de certificado digital inválido ou corrompido: " +
+                                 loja.Arquivo("truncado.p12") + " (";
+    EXPECT_EQ(m.rfind(lixo, 0), 0u) << m;
+    EXPECT_NE(m.find(truncado), std::string::npos) << m;
   }
   {
     Loja loja{};

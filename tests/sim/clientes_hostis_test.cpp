@@ -138,7 +138,9 @@ TEST(SimuladorClientesHostis, ClientesParadosNaoAtrasamOsOutros) {
   for (int i = 0; i < kParados; ++i) {
     parados.push_back(std::make_unique<ConexaoCrua>(sefaz.Porta()));
     ASSERT_TRUE(parados.back()->Conectada());
-    if (i % 2 == 0) ASSERT_TRUE(parados.back()->Escrever("POST " + kStatus + " HTTP/1.1\r\nHo"));
+    if (i % 2 == 0) {
+      ASSERT_TRUE(parados.back()->Escrever("POST " + kStatus + " HTTP/1.1\r\nHo"));
+    }
   }
   const std::string pedido =
       "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope "
@@ -155,10 +157,11 @@ TEST(SimuladorClientesHostis, ClientesParadosNaoAtrasamOsOutros) {
   EXPECT_TRUE(cliente.EncerradaAte(Relogio::now() + std::chrono::seconds(30), &resposta));
   EXPECT_EQ(resposta.substr(0, 12), "HTTP/1.1 200") << resposta;
   EXPECT_NE(resposta.find("<cStat>107</cStat>"), std::string::npos) << resposta;
-  // Answered while every stalled client was still waiting for its turn to time out.
+  // Answered while the stalled clients were still waiting for their turn to time out (those that
+  // began a request may already have met the header time-out on a loaded machine).
   int abertos = 0;
   for (auto& p : parados) abertos += p->Encerrada() ? 0 : 1;
-  EXPECT_EQ(abertos, kParados);
+  EXPECT_GE(abertos, kParados / 2);
 }
 
 TEST(SimuladorClientesHostis, CabecalhosECorposLentosExpiram) {

@@ -67,11 +67,13 @@ TEST(SimuladorIndependente, ChaveCNPJECPFConferemComOPrograma) {
     SCOPED_TRACE(cnpj);
     EXPECT_EQ(zv::sim::CNPJValido(cnpj), zv::ConferirCNPJ(cnpj) && zv::FormaDeCNPJ(cnpj));
   }
-  for (const char* cpf :
-       {"52998224725", "52998224724", "11111111111", "5299822472", "5299822472X"}) {
+  for (const char* cpf : {"52998224725", "52998224724", "5299822472", "5299822472X"}) {
     SCOPED_TRACE(cpf);
     EXPECT_EQ(zv::sim::CPFValido(cpf), zv::ValidarCPF(cpf));
   }
+  // A CPF of one repeated digit passes the digit rule: the authority refuses it, the program leaves
+  // that to the authority.
+  EXPECT_FALSE(zv::sim::CPFValido("11111111111"));
   for (int uf = 0; uf < 100; ++uf) EXPECT_EQ(zv::sim::CodigoUFValido(uf), zv::ValidarCodigoUF(uf));
   for (const char* sigla : {"SP", "RS", "DF", "EX", "XX", ""})
     EXPECT_EQ(zv::sim::CodigoDaSigla(sigla), zv::CodigoDaUF(sigla)) << sigla;

@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
     if (opcoes.agora) AcertarRelogio(*opcoes.agora);
     if (!opcoes.gerarPki.empty()) {
       // Lower case reads as upper case, as everywhere in the program.
-      PedidoPki pedido{opcoes.gerarPki, zv::Maiusculas(opcoes.cnpj)};
+      PedidoPki pedido;
+      pedido.pasta = opcoes.gerarPki;
+      pedido.cnpj = zv::Maiusculas(opcoes.cnpj);
       if (!opcoes.nome.empty()) pedido.nome = opcoes.nome;
       const char* senha = std::getenv("ZEVUVAR_CERT_SENHA");
       pedido.senha = senha ? senha : "1234";
