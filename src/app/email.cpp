@@ -20,7 +20,6 @@ namespace zv {
 namespace {
 
 constexpr int kTentativas = 15;
-constexpr auto kPausa = std::chrono::milliseconds(100);
 // A server that does not answer must not hold the command: these bound every attempt.
 constexpr long kTempoConexaoSegundos = 30;
 constexpr long kTempoRespostaSegundos = 60;
@@ -193,7 +192,8 @@ void MontarMensagem(CURL* c, TMensagemSmtp& m, const TEnderecoEmail& de,
 }
 
 // libcurl connects and sends in one transfer, so the whole transfer is what is attempted again.
-void Transferir(CURL* c, const std::string& usuario, const std::string& senha) {
+void Transferir(CURL* c, const std::string& usuario, const std::string& senha,
+                std::chrono::milliseconds pausa) {
   char erro[CURL_ERROR_SIZE];
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
   std::string ultima;
@@ -206,7 +206,7 @@ void Transferir(CURL* c, const std::string& usuario, const std::string& senha) {
     ultima = erro[0] != '\0' ? std::string(erro) : std::string(curl_easy_strerror(r));
     // Logging in again with refused credentials only risks locking the account.
     if (r == CURLE_LOGIN_DENIED) break;
-    if (FalhaDeConexao(r, ultima) && tentativa < kTentativas) std::this_thread::sleep_for(kPausa);
+    if (FalhaDeConexao(r, ultima) && tentativa < kTentativas) std::this_thread::sleep_for(pausa);
   }
   // The buffer lives on this stack only.
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
@@ -224,7 +224,8 @@ void EnviarEmail(const std::string& usuario, const std::string& senha, bool tls,
                  const std::vector<std::string>& anexos, const std::vector<std::string>& corpo,
                  const std::string& destinatarios, const std::string& remetente,
                  const std::string& nomeRemetente, const std::string& assunto, bool ssl, int porta,
-                 const std::string& host, const std::string& arquivoCA) {
+                 const std::string& host, const std::string& arquivoCA,
+                 std::chrono::milliseconds pausa) {
   if (porta < 1 || porta > 65535) throw Erro("Porta SMTP inválida: " + std::to_string(porta));
   const std::string servidor = HostDaUrl(host);
   TEnderecoEmail de = LerEnderecoEmail(remetente, "remetente");
@@ -240,7 +241,7 @@ void EnviarEmail(const std::string& usuario, const std::string& senha, bool tls,
   ConfigurarConexao(curl.get(), EscolherSegurancaSmtp(ssl, tls, porta), servidor, porta, usuario,
                     senha, tlsCliente);
   MontarMensagem(curl.get(), mensagem, de, para, assunto, corpo, anexos);
-  Transferir(curl.get(), usuario, senha);
+  Transferir(curl.get(), usuario, senha, pausa);
 }
 
 }  // namespace zv

@@ -21,13 +21,14 @@ TSegurancaSmtp EscolherSegurancaSmtp(bool ssl, bool tls, int porta);
 // the body lines are sent as UTF-8 text. Under TLS (any version from 1.2 on) the server's
 // certificate is verified against the system's trusted CAs plus the PEM bundle `arquivoCA`
 // (optional), and the user name and password, when a user is given, are sent only over TLS.
-// Up to 15 attempts; 100 ms pause after a connection failure. Raises zv::Erro
+// Up to 15 attempts; `pausa` after a connection failure. Raises zv::Erro
 // with the cause (never the password) on failure.
 void EnviarEmail(const std::string& usuario, const std::string& senha, bool tls,
                  const std::vector<std::string>& anexos, const std::vector<std::string>& corpo,
                  const std::string& destinatarios, const std::string& remetente,
                  const std::string& nomeRemetente, const std::string& assunto, bool ssl, int porta,
-                 const std::string& host, const std::string& arquivoCA);
+                 const std::string& host, const std::string& arquivoCA,
+                 std::chrono::milliseconds pausa = kPausaEntreTentativasEmail);
 
 // Name of the file that receives an e-mail failure: the default result file with the extension
 // ".err" (just ".err" when there is none).

@@ -45,7 +45,8 @@ void Enviar(const TConfEmail& email, const std::vector<std::string>& anexos,
             const std::vector<std::string>& corpo, const std::string& destinatarios,
             const std::string& assunto, const std::string& arquivoCA) {
   EnviarEmail(email.User, email.Pass, email.TLS, anexos, corpo, destinatarios, email.Email,
-              email.Nome, assunto, email.SSL, PortaSmtp(email.Port), email.Host, arquivoCA);
+              email.Nome, assunto, email.SSL, PortaSmtp(email.Port), email.Host, arquivoCA,
+              email.PausaEntreTentativas);
 }
 
 // Lines as a text list takes them: a final line break does not open an empty last line.

@@ -1,6 +1,7 @@
 #pragma once
 // Run-wide state of one command: what the configuration and the options set, the CT-e component,
 // and the command line.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,10 +14,16 @@
 
 namespace zv {
 
+// Pause between two attempts to reach the mail server.
+inline constexpr std::chrono::milliseconds kPausaEntreTentativasEmail{100};
+
 struct TConfEmail {
   std::string Nome, Host, Port, User, Email, Pass, Assunto, Mensagem, Destinatarios;
   bool SSL = false;
   bool TLS = true;
+  // The pause after a connection failure before the next attempt (not a setting; tests shorten
+  // it).
+  std::chrono::milliseconds PausaEntreTentativas{kPausaEntreTentativasEmail};
 };
 
 struct TConfEmitente {

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/pendentes_emissao.h"
 #include "platform/arquivos.h"
 #include "platform/texto.h"
 #include "security/repositorio_pasta.h"
@@ -59,6 +60,8 @@ std::vector<TProtegido> Protegidos(const TExecucao& ex) {
         {PastaDoRepositorio(conf.Certificados.Caminho), true, "os certificados digitais"});
     lista.push_back({conf.Certificados.ArquivoSenha, false, "a senha do certificado"});
     lista.push_back({conf.WebServices.ArquivoCA, false, "as autoridades certificadoras"});
+    // The journal of CT-e sent without an answer: losing a record may lose a document.
+    lista.push_back({DiarioDaExecucao(ex).Pasta(), true, "o diário de CT-e pendentes"});
   }
   return lista;
 }

@@ -146,6 +146,8 @@ class EmailTeste : public ::testing::Test {
     e.Email = "cte@transportes.com.br";
     e.SSL = ssl;
     e.TLS = tls;
+    // The attempts are what is checked, not the pause between them.
+    e.PausaEntreTentativas = std::chrono::milliseconds(1);
     return e;
   }
 

@@ -341,6 +341,14 @@ TEST(EventosDeEntrega, ArgumentosRecusadosAntesDoEnvio) {
   const std::string imagem = inst.Arquivo("assinatura.png");
   zvtest::GravarTexto(imagem, "imagem");
   const std::string dh = "2026-12-13T10:00:00";
+  // Images above the cap are refused by their size, before they are read (the 4 GiB one is
+  // sparse: it holds no data).
+  const std::string acima = inst.Arquivo("acima.png");
+  const std::string enorme = inst.Arquivo("enorme.png");
+  zvtest::GravarTexto(acima, "");
+  zvtest::GravarTexto(enorme, "");
+  fs::resize_file(acima, 20u * 1024 * 1024 + 1);
+  fs::resize_file(enorme, std::uintmax_t{4} * 1024 * 1024 * 1024);
   struct Caso {
     std::vector<std::string> argumentos;
     std::string mensagem;
@@ -360,6 +368,10 @@ TEST(EventosDeEntrega, ArgumentosRecusadosAntesDoEnvio) {
       {{"/ENTREGA", chave, "1", dh, "123", "MARIA", "", "", inst.Arquivo("nao.png")},
        "ERR-O arquivo da imagem da entrega nao existe, esta vazio ou indisponivel: " +
            inst.Arquivo("nao.png")},
+      {{"/ENTREGA", chave, "1", dh, "123", "MARIA", "", "", acima},
+       "ERR-O arquivo da imagem da entrega excede o limite de 20 MB (20971521 bytes): " + acima},
+      {{"/INSUCESSO", chave, "1", "", "1", "", dh, "", "", enorme},
+       "ERR-O arquivo da imagem da entrega excede o limite de 20 MB (4294967296 bytes): " + enorme},
       {{"/ENTREGA", chave, "1", dh, "123", "MARIA", "", "", imagem, kNFe1 + ";" + kNFe1.substr(1)},
        "ERR-Chave de NF-e invalida: " + kNFe1.substr(1)},
       {{"/INSUCESSO", chave, "1", "", "5", "", dh},

@@ -132,7 +132,13 @@ TEST(SaidaSemLigacao, DocumentosGuardadosEArquivosLigados) {
   zvtest::GravarTexto(cte, "<cteProc/>");
   fs::create_hard_link(cte, inst.Arquivo("ligado.txt"));
   fs::create_symlink(cte, inst.Arquivo("atalho.txt"));
+  // The journal of CT-e sent without an answer yet.
+  fs::create_directories(inst.Arquivo("xml/pendentes"));
+  const std::string pendente = inst.Arquivo("xml/pendentes/" + kChaveValida + ".pendente");
+  zvtest::GravarTexto(pendente, "chave=" + kChaveValida + "\n");
   const std::string casos[] = {cte,
+                               pendente,
+                               inst.Arquivo("xml/pendentes/resultado.txt"),
                                inst.Arquivo("autorizados/novo.pdf"),
                                inst.Arquivo("pdf/" + kChaveValida + ".pdf"),
                                inst.Arquivo("xml/" + kChaveValida + "-1-entrega.xml"),
@@ -144,6 +150,7 @@ TEST(SaidaSemLigacao, DocumentosGuardadosEArquivosLigados) {
     const auto r = inst.Rodar({"/STATUS", "-AS", caso});
     EXPECT_EQ(fs::exists(caso), existia);
     EXPECT_EQ(LerTexto(cte), "<cteProc/>");
+    EXPECT_EQ(LerTexto(pendente), "chave=" + kChaveValida + "\n");
     EXPECT_EQ(InstanciaSefaz::Mensagem(PrimeiraLinhaConsole(r.saida))
                   .rfind("ERR-Arquivo de saída recusado: ", 0),
               0u)
