@@ -1,10 +1,12 @@
 #include "security/validacao_schema.h"
 
 #include <libxml/parser.h>
+#include <libxml/uri.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlschemas.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <regex>
@@ -21,24 +23,19 @@ namespace zv {
 
 namespace {
 
-using Schema = PonteiroC<xmlSchema, xmlSchemaFree>;
 using ParserSchema = PonteiroC<xmlSchemaParserCtxt, xmlSchemaFreeParserCtxt>;
 using Validador = PonteiroC<xmlSchemaValidCtxt, xmlSchemaFreeValidCtxt>;
 
-// The parsed schemas, by path, for the life of the process (they are read-only once parsed, so
-// concurrent validations may share them); freed when the process ends.
-xmlSchema* SchemaEmCache(const std::string& caminho) {
-  static std::mutex trava;
-  static std::map<std::string, Schema> cache;
-  std::lock_guard<std::mutex> guarda(trava);
-  if (auto it = cache.find(caminho); it != cache.end()) return it->second.get();
-
-  if (!ArquivoExiste(caminho)) throw Erro("Schema não encontrado: " + caminho);
+// Compiles a schema. `texto`, when given, is the schema itself (its includes resolved against
+// `caminho`'s folder); otherwise the file `caminho` is read.
+xmlSchema* CompilarSchema(const std::string& caminho, const std::string* texto) {
   ColetorErrosXml coletor;
   // Schemas include and import others by relative path; nothing may come from the network.
   const xmlExternalEntityLoader anterior = xmlGetExternalEntityLoader();
   xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
-  ParserSchema parser(xmlSchemaNewParserCtxt(caminho.c_str()));
+  ParserSchema parser(
+      texto ? xmlSchemaNewMemParserCtxt(texto->data(), static_cast<int>(texto->size()))
+            : xmlSchemaNewParserCtxt(caminho.c_str()));
   xmlSchema* schema = nullptr;
   if (parser) {
     xmlSchemaSetParserStructuredErrors(parser.get(), &ColetorErrosXml::Receber, &coletor);
@@ -46,8 +43,29 @@ xmlSchema* SchemaEmCache(const std::string& caminho) {
   }
   xmlSetExternalEntityLoader(anterior);
   if (!schema) throw Erro("Falha ao carregar o schema " + caminho + ": " + coletor.Texto());
-  cache.emplace(caminho, Schema(schema));
   return schema;
+}
+
+// The compiled schemas, by path (or by the name of a combined grammar), for the life of the
+// process: they are read-only once compiled, so concurrent validations may share them. They are
+// never freed: the process drops them at exit, and tearing down a grammar of thousands of types
+// costs as much as a good part of compiling it. The map stays reachable from a static pointer,
+// so leak checkers do not count it.
+xmlSchema* SchemaEmCache(const std::string& chave, const std::function<xmlSchema*()>& compilar) {
+  static std::mutex trava;
+  static auto* cache = new std::map<std::string, xmlSchema*>;
+  std::lock_guard<std::mutex> guarda(trava);
+  if (auto it = cache->find(chave); it != cache->end()) return it->second;
+  xmlSchema* schema = compilar();
+  cache->emplace(chave, schema);
+  return schema;
+}
+
+xmlSchema* SchemaEmCache(const std::string& caminho) {
+  return SchemaEmCache(caminho, [&] {
+    if (!ArquivoExiste(caminho)) throw Erro("Schema não encontrado: " + caminho);
+    return CompilarSchema(caminho, nullptr);
+  });
 }
 
 // The file of that name in the folder; letter case is not significant, as on the file systems
@@ -60,6 +78,62 @@ std::string ArquivoNaPasta(const std::string& pasta, const std::string& nome) {
     if (IguaisSemCaixa(item.path().filename().string(), nome)) return item.path().string();
   }
   return exato.string();
+}
+
+constexpr const char* kSchemaCTe = "cte_v4.00.xsd";
+constexpr const char* kSchemaRodoviario = "cteModalRodoviario_v4.00.xsd";
+
+std::string TextoXml(const std::string& s) {
+  std::string r;
+  for (const char c : s) {
+    switch (c) {
+      case '&':
+        r += "&amp;";
+        break;
+      case '<':
+        r += "&lt;";
+        break;
+      case '"':
+        r += "&quot;";
+        break;
+      default:
+        r += c;
+    }
+  }
+  return r;
+}
+
+// One grammar for the CT-e and its road modal: both official files included by a schema made
+// in memory, so that the base types they share (cteTiposBasico, the largest file of the package)
+// are compiled once. Declarations are those of the two files, nothing else: a CT-e is checked
+// against it exactly as against cte_v4.00.xsd, and its rodo group as against
+// cteModalRodoviario_v4.00.xsd (the CT-e schema skips the modal's content). Null when either
+// file is not in the folder.
+xmlSchema* GramaticaCTeRodoviario(const std::string& pasta) {
+  const std::string cte = ArquivoNaPasta(pasta, kSchemaCTe);
+  const std::string rodo = ArquivoNaPasta(pasta, kSchemaRodoviario);
+  if (!ArquivoExiste(cte) || !ArquivoExiste(rodo)) return nullptr;
+  return SchemaEmCache(cte + "\n" + rodo, [&] {
+    auto local = [](const std::string& caminho) {
+      std::error_code ec;
+      const fs::path absoluto = fs::absolute(caminho, ec);
+      xmlChar* uri = xmlPathToURI(reinterpret_cast<const xmlChar*>(
+          (ec ? fs::path(caminho) : absoluto).lexically_normal().c_str()));
+      std::string r = uri ? reinterpret_cast<const char*>(uri) : caminho;
+      xmlFree(uri);
+      return TextoXml(r);
+    };
+    const std::string texto =
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+        "targetNamespace=\"http://www.portalfiscal.inf.br/cte\" "
+        "elementFormDefault=\"qualified\" attributeFormDefault=\"unqualified\">"
+        "<xs:include schemaLocation=\"" +
+        local(cte) +
+        "\"/>"
+        "<xs:include schemaLocation=\"" +
+        local(rodo) + "\"/></xs:schema>";
+    return CompilarSchema(cte, &texto);
+  });
 }
 
 std::string SchemaDoDocumento(const std::string& xml, const std::string& pasta) {
@@ -103,9 +177,9 @@ std::string MensagemDoSchema(std::string linha, const std::string& arquivoSchema
 }
 
 // Validates the element (the whole document when null) of an already parsed document.
-bool Validar(xmlDoc* doc, xmlNode* elemento, const std::string& arquivoSchema,
+// Reasons name `arquivoSchema`, the file whose declarations apply.
+bool Validar(xmlSchema* schema, xmlDoc* doc, xmlNode* elemento, const std::string& arquivoSchema,
              std::string& motivo) {
-  xmlSchema* schema = SchemaEmCache(arquivoSchema);
   Validador validador(xmlSchemaNewValidCtxt(schema));
   if (!validador) throw Erro("Falha ao criar o validador do schema " + arquivoSchema);
   ColetorErrosXml coletor;
@@ -131,20 +205,33 @@ bool ValidarContraSchema(const std::string& xml, std::string& motivo) {
 
 bool ValidarContraSchema(const std::string& xml, std::string& motivo,
                          const std::string& pastaSchemas) {
-  return ValidarContraArquivoSchema(xml, SchemaDoDocumento(xml, pastaSchemas), motivo);
+  const std::string arquivo = SchemaDoDocumento(xml, pastaSchemas);
+  xmlSchema* gramatica = nullptr;
+  if (IguaisSemCaixa(fs::path(arquivo).filename().string(), kSchemaCTe))
+    gramatica = GramaticaCTeRodoviario(pastaSchemas);
+  if (!gramatica) return ValidarContraArquivoSchema(xml, arquivo, motivo);
+  DocumentoXml doc = LerXml(xml, false, &motivo);
+  if (!doc) return false;
+  // The joint grammar also declares the modal's root; any other root than a CT-e gets the CT-e
+  // file's own verdict.
+  const xmlNode* raiz = xmlDocGetRootElement(doc.get());
+  const bool cte = raiz && raiz->ns && xmlStrEqual(raiz->name, BAD_CAST "CTe") &&
+                   xmlStrEqual(raiz->ns->href, BAD_CAST "http://www.portalfiscal.inf.br/cte");
+  if (!cte) return ValidarContraArquivoSchema(xml, arquivo, motivo);
+  return Validar(gramatica, doc.get(), nullptr, arquivo, motivo);
 }
 
 bool ValidarContraArquivoSchema(const std::string& xml, const std::string& arquivoSchema,
                                 std::string& motivo) {
-  SchemaEmCache(arquivoSchema);  // a missing schema raises even for a text that does not parse
+  xmlSchema* schema = SchemaEmCache(arquivoSchema);  // raises even for a text that does not parse
   DocumentoXml doc = LerXml(xml, false, &motivo);
   if (!doc) return false;
-  return Validar(doc.get(), nullptr, arquivoSchema, motivo);
+  return Validar(schema, doc.get(), nullptr, arquivoSchema, motivo);
 }
 
 bool ValidarElementoContraSchema(const std::string& xml, const std::string& elemento,
                                  const std::string& arquivoSchema, std::string& motivo) {
-  SchemaEmCache(arquivoSchema);
+  xmlSchema* schema = SchemaEmCache(arquivoSchema);
   DocumentoXml doc = LerXml(xml, false, &motivo);
   if (!doc) return false;
   xmlNode* no = PrimeiroElemento(xmlDocGetRootElement(doc.get()), elemento);
@@ -152,13 +239,14 @@ bool ValidarElementoContraSchema(const std::string& xml, const std::string& elem
     motivo = "Elemento " + elemento + " não encontrado";
     return false;
   }
-  return Validar(doc.get(), no, arquivoSchema, motivo);
+  return Validar(schema, doc.get(), no, arquivoSchema, motivo);
 }
 
 bool ValidarModalRodoviario(const std::string& xml, std::string& motivo,
                             const std::string& pastaSchemas) {
-  const std::string arquivo = ArquivoNaPasta(pastaSchemas, "cteModalRodoviario_v4.00.xsd");
-  SchemaEmCache(arquivo);
+  const std::string arquivo = ArquivoNaPasta(pastaSchemas, kSchemaRodoviario);
+  xmlSchema* schema = GramaticaCTeRodoviario(pastaSchemas);
+  if (!schema) schema = SchemaEmCache(arquivo);
   motivo.clear();
   DocumentoXml doc = LerXml(xml, false, &motivo);
   if (!doc) return false;
@@ -170,7 +258,7 @@ bool ValidarModalRodoviario(const std::string& xml, std::string& motivo,
     motivo = "infModal não contém o grupo rodo";
     return false;
   }
-  return Validar(doc.get(), modal, arquivo, motivo);
+  return Validar(schema, doc.get(), modal, arquivo, motivo);
 }
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 #pragma once
 // Validation of signed documents against the official XSD schemas of the "Schemas" folder. Each
-// schema file is parsed once per process, on first use, and kept.
+// schema is compiled once per process, on first use, and kept until the process ends; the CT-e
+// schema and its road modal's share one grammar (see ValidarModalRodoviario).
 #include <string>
 
 namespace zv {
@@ -18,7 +19,9 @@ bool ValidarContraSchema(const std::string& xml, std::string& motivo,
 
 // Validates the content of infModal (which the CT-e schema leaves unchecked) against
 // cteModalRodoviario_v4.00.xsd: its element must be a valid "rodo". A document without infModal
-// has nothing to check and is valid.
+// has nothing to check and is valid. When cte_v4.00.xsd is in the same folder, both files are
+// compiled together once (the base types they both include compiled a single time) and serve
+// ValidarContraSchema too.
 bool ValidarModalRodoviario(const std::string& xml, std::string& motivo,
                             const std::string& pastaSchemas);
 

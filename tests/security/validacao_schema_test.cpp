@@ -142,3 +142,26 @@ TEST(ValidarModalRodoviario, ChecksWhatTheMainSchemaLeavesOut) {
 
   EXPECT_TRUE(zv::ValidarModalRodoviario("<CTe><infCte/></CTe>", motivo, zvtest::PastaSchemas()));
 }
+
+// The CT-e and its modal are checked against one grammar that includes both official files;
+// each verdict and reason must be the one the CT-e file alone gives, whatever the root.
+TEST(ValidarContraSchema, JointGrammarGivesTheCTeFilesOwnVerdicts) {
+  const std::string valido = CTeComAssinaturaFicticia();
+  const std::string arquivoCTe = zvtest::PastaSchemas() + "/cte_v4.00.xsd";
+  const std::string casos[] = {
+      valido,
+      zv::SubstituirTodos(valido, "<CFOP>5353</CFOP>", "<CFOP>53</CFOP>"),
+      zv::SubstituirTodos(valido, "<RNTRC>12345678</RNTRC>", "<RNTRC>ABC</RNTRC>"),
+      zvtest::Fixture("cte_assinatura.xml"),
+      // The modal's own root, with the CT-e's group named in a comment: not a CT-e.
+      "<rodo xmlns=\"http://www.portalfiscal.inf.br/cte\"><!-- <infCte --><RNTRC>12345678</RNTRC>"
+      "</rodo>",
+  };
+  for (const std::string& xml : casos) {
+    std::string conjunto, sozinho;
+    const bool a = zv::ValidarContraSchema(xml, conjunto, zvtest::PastaSchemas());
+    const bool b = zv::ValidarContraArquivoSchema(xml, arquivoCTe, sozinho);
+    EXPECT_EQ(a, b) << xml.substr(0, 80) << "\n" << conjunto << "\n" << sozinho;
+    EXPECT_EQ(conjunto, sozinho);
+  }
+}
