@@ -1,6 +1,8 @@
 #include "app/programa.h"
 
 #include <iostream>
+#include <memory>
+#include <vector>
 
 #include "app/comandos.h"
 #include "platform/versao.h"
@@ -25,13 +27,18 @@ int ProgramaPrincipal(int argc, char** argv) {
     std::cout << "Nenhum parametro foi informado!" << std::endl;
     return 0;
   }
-  TExecucao execucao;
+  // What a command builds (the component with its documents, the DACTE data module) goes with
+  // the process: its files are written and closed by the time the command returns, so it is
+  // kept, reachable from here, instead of being torn down piece by piece at exit.
+  static auto* execucoes = new std::vector<std::unique_ptr<TExecucao>>;
+  TExecucao& execucao = *execucoes->emplace_back(std::make_unique<TExecucao>());
   execucao.argumentos.assign(argv, argv + argc);
   try {
     ProcessarComando(execucao);
   } catch (...) {
     // Nothing may escape: the caller reads the result line, never the exit code.
   }
+  std::cout.flush();
   return 0;
 }
 

@@ -46,9 +46,10 @@ std::mutex& TravaCache() {
   static std::mutex m;
   return m;
 }
+// Kept until the process ends and dropped with it, never torn down at exit.
 std::map<ChaveCache, EntradaCache>& Cache() {
-  static std::map<ChaveCache, EntradaCache> c;
-  return c;
+  static auto* c = new std::map<ChaveCache, EntradaCache>;
+  return *c;
 }
 
 std::string Resumo(const std::string& senha) {
