@@ -1,5 +1,6 @@
 // Clients that misbehave at the HTTP level: a body declared beyond the limit, no declared length,
 // headers or bodies sent slowly or not at all. None of them may hold the simulator up.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
@@ -80,10 +81,16 @@ class ConexaoCrua {
             std::chrono::duration_cast<std::chrono::milliseconds>(limite - Relogio::now());
         if (poll(&p, 1, static_cast<int>(std::max<long>(1, resta.count()))) <= 0) continue;
       }
+      // Readable may mean a session ticket and no data: the read must not block for the data.
       char buf[4096];
+      const int modo = fcntl(fd_, F_GETFL);
+      fcntl(fd_, F_SETFL, modo | O_NONBLOCK);
       const int n = SSL_read(ssl_, buf, sizeof buf);
+      const int erro = n <= 0 ? SSL_get_error(ssl_, n) : SSL_ERROR_NONE;
+      fcntl(fd_, F_SETFL, modo);
       if (n <= 0) {
         ERR_clear_error();
+        if (erro == SSL_ERROR_WANT_READ || erro == SSL_ERROR_WANT_WRITE) continue;
         return true;
       }
       if (lido) lido->append(buf, static_cast<std::size_t>(n));
@@ -157,11 +164,10 @@ TEST(SimuladorClientesHostis, ClientesParadosNaoAtrasamOsOutros) {
   EXPECT_TRUE(cliente.EncerradaAte(Relogio::now() + std::chrono::seconds(30), &resposta));
   EXPECT_EQ(resposta.substr(0, 12), "HTTP/1.1 200") << resposta;
   EXPECT_NE(resposta.find("<cStat>107</cStat>"), std::string::npos) << resposta;
-  // Answered while the stalled clients were still waiting for their turn to time out (those that
-  // began a request may already have met the header time-out on a loaded machine).
+  // Answered while every stalled client was still waiting for its deadline.
   int abertos = 0;
   for (auto& p : parados) abertos += p->Encerrada() ? 0 : 1;
-  EXPECT_GE(abertos, kParados / 2);
+  EXPECT_EQ(abertos, kParados);
 }
 
 TEST(SimuladorClientesHostis, CabecalhosECorposLentosExpiram) {

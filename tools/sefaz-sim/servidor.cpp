@@ -159,6 +159,10 @@ int ServidorSimulado::Abrir() {
   // The answer goes out as two writes (headers, body): with Nagle on, the body waits for the
   // client's delayed ACK, some 40 ms on every exchange.
   i.servidor->set_tcp_nodelay(true);
+  // The read deadline alone decides how long a client may stay silent, before its request line
+  // as inside it: the library's own shorter waits would end stalled clients sooner than promised.
+  i.servidor->set_keep_alive_timeout(i.opcoes.prazoLeitura);
+  i.servidor->set_read_timeout(i.opcoes.prazoLeitura);
   i.servidor->new_task_queue = [] { return new ThreadPorConexao(kConexoesSimultaneas); };
   i.servidor->set_pre_routing_handler([&i](const httplib::Request& req, httplib::Response& res) {
     return i.AntesDoCorpo(req, res);
