@@ -78,6 +78,15 @@ void CarregarProvedorLegado() {
   });
 }
 
+// True when the last PKCS#12 failure was the MAC (the password) rather than the content.
+bool FalhaDoMac() {
+  unsigned long e;
+  while ((e = ERR_get_error()) != 0)
+    if (ERR_GET_LIB(e) == ERR_LIB_PKCS12 && ERR_GET_REASON(e) == PKCS12_R_MAC_VERIFY_FAILURE)
+      return true;
+  return false;
+}
+
 }  // namespace
 
 TCertificado::TCertificado(X509* certificado, EVP_PKEY* chave, std::vector<X509*> cadeia,
@@ -99,23 +108,18 @@ CertificadoPtr TCertificado::DePkcs12(std::string_view dados, const std::string&
   BioPtr bio(BIO_new_mem_buf(dados.data(), static_cast<int>(dados.size())));
   Pkcs12Ptr p12(d2i_PKCS12_bio(bio.get(), nullptr));
   if (!p12) FalhaOpenSSL("Arquivo de certificado digital inválido ou corrompido: " + origem);
-  // An empty password may have been encoded either as no password or as an empty one.
+  // PKCS12_parse checks the MAC itself (an empty password tried both as no password and as an
+  // empty one), then decrypts: the MAC's key derivation is done once. A wrong password is told
+  // apart from a damaged file by the reason it leaves.
   const char* pass = senha.c_str();
-  if (PKCS12_mac_present(p12.get())) {
-    if (!PKCS12_verify_mac(p12.get(), pass, static_cast<int>(senha.size()))) {
-      if (senha.empty() && PKCS12_verify_mac(p12.get(), nullptr, 0)) {
-        pass = nullptr;
-      } else {
-        ERR_clear_error();
-        throw Erro("Senha incorreta para o certificado digital: " + origem);
-      }
-    }
-  }
   EVP_PKEY* chave = nullptr;
   X509* cert = nullptr;
   STACK_OF(X509)* ca = nullptr;
   if (!PKCS12_parse(p12.get(), pass, &chave, &cert, &ca)) {
+    const bool senhaErrada = FalhaDoMac();
     ERR_clear_error();
+    if (senhaErrada) throw Erro("Senha incorreta para o certificado digital: " + origem);
+    // The MAC held: what failed is decryption, with a cipher that only the legacy provider has.
     CarregarProvedorLegado();
     if (!PKCS12_parse(p12.get(), pass, &chave, &cert, &ca))
       FalhaOpenSSL("Arquivo de certificado digital inválido ou corrompido: " + origem);

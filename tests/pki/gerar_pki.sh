@@ -21,7 +21,7 @@ fi
 SAIDA="$1"
 SENHA="${ZEVUVAR_PKI_SENHA:-1234}"
 ARQUIVOS=(ca-raiz.pem ca-intermediaria.pem ca-bundle.pem empresa.pfx filial.pfx alfanumerico.pfx
-  expirado.pfx desconhecido.pfx servidor.pem servidor.key)
+  expirado.pfx desconhecido.pfx servidor.pem servidor.key empresa-legado.pfx empresa-sem-senha.pfx)
 
 completo() {
   [ -f "$SAIDA/completo" ] || return 1
@@ -151,9 +151,16 @@ openssl x509 -in desconhecido.pem -noout -serial | sed 's/^serial=//' | tr 'a-f'
 
 for n in empresa filial alfanumerico expirado; do pfx "$n" ca-intermediaria.pem; done
 pfx desconhecido
+# The same certificate as older exporters write it (RC2 and 3DES, SHA-1 MAC) and with no
+# password at all.
+openssl pkcs12 -export -legacy -inkey empresa.key -in empresa.pem -name empresa \
+  -passout env:SENHA -out empresa-legado.pfx
+openssl pkcs12 -export -inkey empresa.key -in empresa.pem -name empresa -passout pass: \
+  -out empresa-sem-senha.pfx
 
 mv -f ca-raiz.pem ca-intermediaria.pem ca-bundle.pem servidor.pem servidor.key \
-  empresa.pfx filial.pfx alfanumerico.pfx expirado.pfx desconhecido.pfx \
+  empresa.pfx filial.pfx alfanumerico.pfx expirado.pfx desconhecido.pfx empresa-legado.pfx \
+  empresa-sem-senha.pfx \
   empresa.pem filial.pem alfanumerico.pem expirado.pem desconhecido.pem \
   empresa.serial filial.serial alfanumerico.serial expirado.serial desconhecido.serial "$SAIDA/"
 chmod 0644 "$SAIDA"/*.pem "$SAIDA"/*.serial

@@ -12,6 +12,7 @@
 #include "platform/erro.h"
 #include "platform/texto.h"
 #include "security/apoio_seguranca.h"
+#include "security/certificado.h"
 #include "security/localizar_certificado.h"
 #include "security/repositorio_pasta.h"
 #include "security/validade_certificado.h"
@@ -88,6 +89,35 @@ TEST(CertificadoPkcs12, ExposesWhatSigningAndTlsRead) {
   EXPECT_GT(c.CertificadoDER().size(), 500u);
   EXPECT_GT(c.ValidoAte(), zv::Agora() + 365);
   EXPECT_LT(c.ValidoDe(), zv::Agora());
+}
+
+// The MAC is checked by the parse itself: the right password opens files of older exporters
+// (RC2, decrypted once the legacy provider is loaded) and files without a password; any other
+// password is told apart from damage by its own message.
+TEST(CertificadoPkcs12, PasswordCheckedOnceForEveryKindOfFile) {
+  const struct {
+    const char* arquivo;
+    std::string senha;
+    bool abre;
+  } casos[] = {
+      {"empresa", Pki().senha, true},        {"empresa", "", false},
+      {"empresa", "outra", false},           {"empresa-legado", Pki().senha, true},
+      {"empresa-legado", "outra", false},    {"empresa-sem-senha", "", true},
+      {"empresa-sem-senha", "outra", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.arquivo) + " / '" + c.senha + "'");
+    const std::string dados = zvtest::LerTexto(Pki().Pfx(c.arquivo));
+    if (c.abre) {
+      const zv::CertificadoPtr cert = zv::TCertificado::DePkcs12(dados, c.senha, c.arquivo);
+      ASSERT_NE(cert, nullptr);
+      EXPECT_EQ(cert->NumeroSerie(), Pki().Serial("empresa"));
+      EXPECT_EQ(X509_check_private_key(cert->Certificado(), cert->ChavePrivada()), 1);
+    } else {
+      EXPECT_EQ(zvtest::MensagemDe([&] { zv::TCertificado::DePkcs12(dados, c.senha, c.arquivo); }),
+                std::string("Senha incorreta para o certificado digital: ") + c.arquivo);
+    }
+  }
 }
 
 TEST(CertificadoPkcs12, ExpiredCertificateEndOfValidityInLocalTime) {
