@@ -26,7 +26,7 @@ std::string PastaTemporariaDoSistema() {
 }  // namespace
 
 TCopiaProjeto::TCopiaProjeto(const std::string& original, const std::string& idDocumento) {
-  std::string conteudo;
+  std::string& conteudo = conteudo_;
   if (!TentarLerArquivo(original, conteudo))
     throw Erro("Não foi possível ler o projeto de relatório " + original);
   if (TextoInseguroParaNome(idDocumento))

@@ -19,10 +19,13 @@ class TCopiaProjeto {
 
   const std::string& Caminho() const { return caminho_; }
   const std::string& Pasta() const { return pasta_; }
+  // The bytes written to the copy, so that the print need not read them back.
+  const std::string& Conteudo() const { return conteudo_; }
 
  private:
   std::string pasta_;
   std::string caminho_;
+  std::string conteudo_;
 };
 
 }  // namespace zv

@@ -111,8 +111,7 @@ void TdmCTeReport::Renderizar(const std::string& projeto, std::string_view nome,
                               const std::string& idCTe) {
   // The copy is removed when it goes out of scope, whatever happens below.
   const TCopiaProjeto copia(projeto, idCTe);
-  const TProjetoRelatorio relatorio =
-      TProjetoRelatorio::DeTexto(LerArquivo(copia.Caminho()), projeto);
+  const TProjetoRelatorio relatorio = TProjetoRelatorio::DeTexto(copia.Conteudo(), projeto, nome);
   TMotorRelatorio::Executar(relatorio, nome, *this, ArquivoPDF);
 }
 

@@ -23,6 +23,14 @@ bool EhElemento(const xmlNode* no) {
   return no->type == XML_ELEMENT_NODE;
 }
 
+// A report's name attribute against a name, letter case ignored as in TProjetoRelatorio::Relatorio.
+bool NomeIgual(const xmlNode* no, std::string_view nome) {
+  xmlChar* v = xmlGetProp(const_cast<xmlNode*>(no), reinterpret_cast<const xmlChar*>("nome"));
+  const bool igual = v && IguaisSemCaixa(reinterpret_cast<const char*>(v), nome);
+  xmlFree(v);
+  return igual;
+}
+
 // What a group or a placed block passes down to the elements inside it.
 struct Contexto {
   double dx = 0, dy = 0;
@@ -64,6 +72,7 @@ class Leitor {
   }
 
   static std::string Substituir(std::string valor, const Contexto& ctx) {
+    if (ctx.parametros.empty() || valor.find("{$") == std::string::npos) return valor;
     for (const auto& [nome, texto] : ctx.parametros)
       valor = SubstituirTodos(std::move(valor), "{$" + nome + "}", texto);
     return valor;
@@ -75,9 +84,14 @@ class Leitor {
 
   std::string Atributo(const xmlNode* no, const char* nome, const Contexto& ctx,
                        const std::string& padrao = "") const {
-    xmlChar* v = xmlGetProp(const_cast<xmlNode*>(no), reinterpret_cast<const xmlChar*>(nome));
-    if (!v) return padrao;
-    std::string s(reinterpret_cast<const char*>(v));
+    const xmlAttr* a = xmlHasProp(const_cast<xmlNode*>(no), reinterpret_cast<const xmlChar*>(nome));
+    if (!a) return padrao;
+    // A plain value is one text node, read in place; anything else goes through the library.
+    const xmlNode* t = a->children;
+    if (t && !t->next && t->type == XML_TEXT_NODE && t->content)
+      return Substituir(reinterpret_cast<const char*>(t->content), ctx);
+    xmlChar* v = xmlNodeListGetString(no->doc, a->children, 1);
+    std::string s(v ? reinterpret_cast<const char*>(v) : "");
     xmlFree(v);
     return Substituir(std::move(s), ctx);
   }
@@ -359,14 +373,15 @@ TModeloTexto AnalisarModeloTexto(std::string_view texto) {
   return modelo;
 }
 
-TProjetoRelatorio TProjetoRelatorio::Carregar(const std::string& arquivo) {
+TProjetoRelatorio TProjetoRelatorio::Carregar(const std::string& arquivo, std::string_view apenas) {
   std::string conteudo;
   if (!TentarLerArquivo(arquivo, conteudo))
     throw Erro("Não foi possível ler o projeto de relatório " + arquivo);
-  return DeTexto(conteudo, arquivo);
+  return DeTexto(conteudo, arquivo, apenas);
 }
 
-TProjetoRelatorio TProjetoRelatorio::DeTexto(std::string_view xml, const std::string& origem) {
+TProjetoRelatorio TProjetoRelatorio::DeTexto(std::string_view xml, const std::string& origem,
+                                             std::string_view apenas) {
   std::string motivo;
   const DocumentoXml doc = LerXml(xml, true, &motivo);
   if (!doc)
@@ -379,7 +394,7 @@ TProjetoRelatorio TProjetoRelatorio::DeTexto(std::string_view xml, const std::st
   projeto.arquivo_ = origem;
   Leitor leitor(origem, raiz);
   for (const xmlNode* no = raiz->children; no; no = no->next)
-    if (EhElemento(no) && Nome(no) == "relatorio")
+    if (EhElemento(no) && Nome(no) == "relatorio" && (apenas.empty() || NomeIgual(no, apenas)))
       projeto.relatorios_.push_back(leitor.LerRelatorio(no));
   return projeto;
 }

@@ -106,9 +106,12 @@ struct TRelatorio {
 
 class TProjetoRelatorio {
  public:
-  // Raises zv::Erro when the file cannot be read or is not a valid project.
-  static TProjetoRelatorio Carregar(const std::string& arquivo);
-  static TProjetoRelatorio DeTexto(std::string_view xml, const std::string& origem);
+  // Raises zv::Erro when the file cannot be read or is not a valid project. With `apenas`, only
+  // the report of that name is read (the others are neither built nor checked): a print needs
+  // one report of the project.
+  static TProjetoRelatorio Carregar(const std::string& arquivo, std::string_view apenas = {});
+  static TProjetoRelatorio DeTexto(std::string_view xml, const std::string& origem,
+                                   std::string_view apenas = {});
 
   // Raises zv::Erro when the project has no report of that name.
   const TRelatorio& Relatorio(std::string_view nome) const;

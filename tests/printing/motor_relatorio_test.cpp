@@ -133,6 +133,26 @@ TEST_F(MotorRelatorio, CondicoesBlocosEGrupos) {
   EXPECT_EQ(texto.find("nao deve aparecer"), std::string::npos) << texto;
 }
 
+// A print reads only the report it renders (name in any letter case): a broken neighbour in the
+// same project is neither built nor checked, yet still refused when the whole project is read.
+// Attribute values with character references reach the block's parameters decoded.
+TEST_F(MotorRelatorio, SoORelatorioImpressoELido) {
+  const std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<projeto>"
+      "<bloco nome=\"rotulo\"><texto x=\"0\" y=\"0\" largura=\"80\" altura=\"5\">"
+      "{$titulo}: {cab.nome}</texto></bloco>"
+      "<relatorio nome=\"rOutro\"><circulo/></relatorio>"
+      "<relatorio nome=\"rTeste\"><usar bloco=\"rotulo\" x=\"10\" y=\"10\" "
+      "titulo=\"EMITENTE &amp; CIA &#65;\"/></relatorio></projeto>";
+  EXPECT_THROW(zv::TProjetoRelatorio::DeTexto(xml, "teste.rav"), zv::Erro);
+  const zv::TProjetoRelatorio projeto = zv::TProjetoRelatorio::DeTexto(xml, "teste.rav", "RTESTE");
+  EXPECT_THROW(projeto.Relatorio("rOutro"), zv::Erro);
+  const std::string pdf = pasta_.Arquivo("saida.pdf");
+  zv::TMotorRelatorio::Executar(projeto, "rTeste", fonte_, pdf);
+  const std::string texto = zvtest::TextoDoPdf(pdf);
+  EXPECT_NE(texto.find("EMITENTE & CIA A: Transportes Ação & Cia"), std::string::npos) << texto;
+}
+
 TEST_F(MotorRelatorio, BandaContinuaEmPaginasSeguintes) {
   std::vector<std::vector<TValor>> linhas;
   for (int i = 1; i <= 60; ++i) linhas.push_back({TValor::Texto("ITEM" + std::to_string(i))});
