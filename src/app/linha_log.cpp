@@ -120,7 +120,7 @@ bool GravarArquivoSaida(const std::string& caminho, const std::string& texto) {
     const std::string pasta = PastaDoCaminho(caminho);
     if (!pasta.empty() && !PastaExiste(pasta)) CriarPasta(pasta);
     if (ArquivoExiste(caminho)) ApagarArquivo(caminho);
-    GravarArquivo(caminho, texto + "\r\n");
+    GravarArquivo(caminho, texto + "\r\n", TDurabilidade::Rastro);
   } catch (const std::exception& e) {
     throw Erro(std::string("Ocorreu o seguinte erro ao gerar arquivo de saída: ") + e.what());
   }

@@ -17,8 +17,9 @@ std::string NormalizarSerie(const std::string& valor) {
   return Trim(Maiusculas(SubstituirTodos(valor, " ", "")));
 }
 
-void GravarTextoEmLinhas(const std::string& caminho, const std::string& texto) {
-  GravarArquivo(caminho, ComQuebrasCRLF(texto));
+void GravarTextoEmLinhas(const std::string& caminho, const std::string& texto,
+                         TDurabilidade durabilidade) {
+  GravarArquivo(caminho, ComQuebrasCRLF(texto), durabilidade);
 }
 
 }  // namespace
@@ -32,7 +33,8 @@ std::string TGeralConf::PathSalvar() const {
   return Trim(pathSalvar_).empty() ? PastaDoExecutavel() : pathSalvar_;
 }
 
-bool TGeralConf::SalvarArquivo(const std::string& nome, const std::string& texto) const {
+bool TGeralConf::SalvarArquivo(const std::string& nome, const std::string& texto,
+                               TDurabilidade durabilidade) const {
   const std::string pasta = pathSalvar_;
   try {
     ForcarPastas(pasta);
@@ -42,7 +44,7 @@ bool TGeralConf::SalvarArquivo(const std::string& nome, const std::string& texto
   const std::string sep(1, SeparadorPasta());
   const std::string caminho = SubstituirTodos(pasta + sep + nome, sep + sep, sep);
   try {
-    GravarTextoEmLinhas(caminho, texto);
+    GravarTextoEmLinhas(caminho, texto, durabilidade);
   } catch (const std::exception& e) {
     throw Erro("Erro ao salvar: " + caminho + " - " + e.what());
   }
@@ -54,7 +56,7 @@ bool TGeralConf::SalvarArquivoXml(const std::string& nome, const std::string& te
     ForcarPastas(PathSalvarXML);
     const std::string caminho = PathSalvarXML + SeparadorPasta() + nome;
     AfastarArquivoExistente(caminho, ".xml");
-    GravarTextoEmLinhas(caminho, texto);
+    GravarTextoEmLinhas(caminho, texto, TDurabilidade::Documento);
   } catch (const std::exception& e) {
     throw Erro(std::string("Erro ao salvar .") + e.what());
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document/conversao.h"
+#include "platform/arquivos.h"
 #include "platform/relogio.h"
 #include "security/certificado.h"
 
@@ -30,8 +31,10 @@ class TGeralConf {
   // The current instant in that offset, and the offset written after it.
   TDataHoraComFuso AgoraNoFuso() const { return zv::AgoraNoFuso(Relogio, TZD); }
 
-  // Writes `texto` as CR LF lines into PathSalvar; raises on failure.
-  bool SalvarArquivo(const std::string& nome, const std::string& texto) const;
+  // Writes `texto` as CR LF lines into PathSalvar; raises on failure. What goes there are traces
+  // of the exchanges unless the caller says the file is a document.
+  bool SalvarArquivo(const std::string& nome, const std::string& texto,
+                     TDurabilidade durabilidade = TDurabilidade::Rastro) const;
   // Writes into PathSalvarXML; an existing file of the same name is first moved aside under a
   // time-stamped name, never overwritten.
   bool SalvarArquivoXml(const std::string& nome, const std::string& texto) const;

@@ -19,7 +19,10 @@ bool TZevuCTe::Enviar(int lote) {
   Conhecimentos.Validar();
   for (int i = 0; i < Conhecimentos.Count(); ++i) {
     const Conhecimento& item = Conhecimentos.Items(i);
-    Configuracoes.Geral.SalvarArquivo(item.Chave() + "-ass.xml", item.CTe.XMLAssinado);
+    // The signed CT-e is what an authorisation is joined to: were it lost while the answer is
+    // awaited, an authorised document could not be rebuilt.
+    Configuracoes.Geral.SalvarArquivo(item.Chave() + "-ass.xml", item.CTe.XMLAssinado,
+                                      TDurabilidade::Documento);
   }
   if (AntesDeEnviar && Conhecimentos.Count() > 0) AntesDeEnviar(Conhecimentos.Items(0));
   const bool enviado = WebServices->Enviar(lote);

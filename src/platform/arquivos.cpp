@@ -161,11 +161,13 @@ std::string NomeTemporarioDeGravacao(const std::string& caminho) {
          "-" + std::to_string(++gravacoes) + ".tmp";
 }
 
-void GravarArquivo(const std::string& caminho, std::string_view conteudo) {
+void GravarArquivo(const std::string& caminho, std::string_view conteudo,
+                   TDurabilidade durabilidade) {
+  const bool sincronizar = durabilidade == TDurabilidade::Documento;
   const std::string temporario = NomeTemporarioDeGravacao(caminho);
   const int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) FalhaDoSistema("Cannot create file \"" + caminho + "\"");
-  bool gravado = GravarTudo(fd, conteudo) && ::fsync(fd) == 0;
+  bool gravado = GravarTudo(fd, conteudo) && (!sincronizar || ::fsync(fd) == 0);
   int codigo = gravado ? 0 : errno;
   gravado = ::close(fd) == 0 && gravado;
   if (gravado && ::rename(temporario.c_str(), caminho.c_str()) != 0) gravado = false;
@@ -174,14 +176,14 @@ void GravarArquivo(const std::string& caminho, std::string_view conteudo) {
     ::unlink(temporario.c_str());
     FalhaDoSistema("Cannot write file \"" + caminho + "\"", codigo);
   }
-  SincronizarPasta(PastaDoCaminho(caminho));
+  if (sincronizar) SincronizarPasta(PastaDoCaminho(caminho));
 }
 
 void GravarArquivoDeSaida(const std::string& caminho, std::string_view conteudo) {
   struct stat st {};
   int abertura = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   if (::stat(caminho.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
-    GravarArquivo(caminho, conteudo);
+    GravarArquivo(caminho, conteudo, TDurabilidade::Rastro);
     return;
   }
   if (S_ISREG(st.st_mode)) {
@@ -193,7 +195,7 @@ void GravarArquivoDeSaida(const std::string& caminho, std::string_view conteudo)
                             ::lstat(caminho.c_str(), &lst) == 0 && S_ISREG(lst.st_mode) &&
                             lst.st_nlink == 1;
     if (!soOArquivo) {
-      GravarArquivo(caminho, conteudo);
+      GravarArquivo(caminho, conteudo, TDurabilidade::Rastro);
       return;
     }
     abertura = O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;

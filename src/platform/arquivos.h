@@ -30,17 +30,30 @@ bool TentarLerArquivo(const std::string& caminho, std::string& conteudo);
 enum class TLeituraLimitada { Lida, Ilegivel, Excede };
 TLeituraLimitada LerArquivoAte(const std::string& caminho, std::uintmax_t limite,
                                std::string& conteudo, std::uintmax_t& tamanho);
+// What a written file must survive besides the end of the process.
+enum class TDurabilidade {
+  // A crash of the machine must not lose it, or a document is lost (the authorised CT-e, a
+  // registered event, the signed CT-e kept while its answer is awaited, the settings): the file
+  // and then its folder entry are flushed to disk before the write returns.
+  Documento,
+  // A trace that loses nothing when a crash takes it (exchange records, copies, the PDF, which
+  // is printed again from the authorised CT-e, the result line): written whole or not at all,
+  // left to the system's write-back.
+  Rastro,
+};
 // Writes the bytes as they are, replacing the file, so that the name only ever holds a complete
-// file: written to a temporary name in the same folder, flushed to disk, renamed over the name,
-// the folder flushed too. A write that fails part-way removes the temporary file and leaves an
-// earlier file of that name as it was; raises on failure. Every file the program keeps is
-// written through here.
-void GravarArquivo(const std::string& caminho, std::string_view conteudo);
+// file: written to a temporary name in the same folder, renamed over the name and, for a
+// document, flushed to disk with its folder. A write that fails part-way removes the temporary
+// file and leaves an earlier file of that name as it was; raises on failure. Every file the
+// program keeps is written through here.
+void GravarArquivo(const std::string& caminho, std::string_view conteudo,
+                   TDurabilidade durabilidade = TDurabilidade::Documento);
 // Writes a result: an existing FIFO or device (a caller's pipe, the terminal) is written at once,
 // without waiting for a reader (no reader is a failure); any other name is written as
 // GravarArquivo does, so that a link under that name is replaced, never written through, and a
-// failed write leaves the earlier file; a file of that name in a folder where no file can be
-// created is rewritten in place when it is a plain file with no other name. Raises on failure.
+// failed write leaves the earlier file (a result line is a trace: not flushed to disk); a file of
+// that name in a folder where no file can be created is rewritten in place when it is a plain file
+// with no other name. Raises on failure.
 void GravarArquivoDeSaida(const std::string& caminho, std::string_view conteudo);
 // Appends the bytes in one write at the end of the file (created when missing), so that lines of
 // runs at the same time never mix. Raises on failure.

@@ -311,7 +311,7 @@ void TDocumentoPdf::Salvar(const std::string& arquivo) {
     throw Erro("Não foi possível gravar o PDF " + arquivo);
   }
   try {
-    GravarArquivo(arquivo, bytes);
+    GravarArquivo(arquivo, bytes, TDurabilidade::Rastro);  // printed again from the CT-e
   } catch (const std::exception&) {
     throw Erro("Não foi possível gravar o PDF " + arquivo);
   }
