@@ -45,6 +45,8 @@ constexpr EntradaComando kComandos[] = {
     {"/CANCINSUCESSO", TComando::CancInsucesso, true, ExecutarCancInsucesso},
     {"/CANCDESACORDO", TComando::CancDesacordo, true, ExecutarCancDesacordo},
     {"/PENDENTES", TComando::Pendentes, true, ExecutarPendentes},
+    {"/VINCULARPGTO", TComando::VincularPgto, true, ExecutarVincularPgto},
+    {"/CANCVINCULOPGTO", TComando::CancVinculoPgto, true, ExecutarCancVinculoPgto},
 };
 
 const EntradaComando& Entrada(TComando comando) {

@@ -27,6 +27,8 @@ enum class TComando {
   CancInsucesso,
   CancDesacordo,
   Pendentes,
+  VincularPgto,
+  CancVinculoPgto,
 };
 
 std::optional<TComando> IdentificarComando(const std::string& palavra);

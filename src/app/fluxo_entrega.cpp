@@ -116,16 +116,6 @@ std::unique_ptr<TDetEvento> MontarInsucesso(TExecucao& ex, const std::string& ch
   return d;
 }
 
-TMontarDetalhe MontarCancelamento(int tipo) {
-  return [tipo](TExecucao& ex, const std::string&) -> std::unique_ptr<TDetEvento> {
-    auto d = std::make_unique<TDetEventoCancelamentoDeEvento>(tipo);
-    d->nProtCancelado = Trim(ex.Argumento(4));
-    if (!ProtocoloValido(d->nProtCancelado))
-      throw Erro("Protocolo informado incorretamente: " + ex.Argumento(4));
-    return d;
-  };
-}
-
 // The DACTE printed again from the authorised CT-e kept in PathSalvarXML; a print that cannot
 // be made leaves the event as it is and is told on the line after the result. The PDF's path
 // when it was printed.
@@ -172,18 +162,20 @@ void ExecutarInsucesso(TExecucao& ex) {
 }
 
 void ExecutarCancEntrega(TExecucao& ex) {
-  ExecutarEventoDoCTe(ex, {"CANCENTREGA", 5, "chaveCTe SeqEvento ProtocoloEntrega",
-                           MontarCancelamento(kEventoCancComprovanteEntrega), ConcluirEntrega});
+  ExecutarEventoDoCTe(ex,
+                      {"CANCENTREGA", 5, "chaveCTe SeqEvento ProtocoloEntrega",
+                       MontarCancelamentoDeEvento(kEventoCancComprovanteEntrega), ConcluirEntrega});
 }
 
 void ExecutarCancInsucesso(TExecucao& ex) {
-  ExecutarEventoDoCTe(ex, {"CANCINSUCESSO", 5, "chaveCTe SeqEvento ProtocoloInsucesso",
-                           MontarCancelamento(kEventoCancInsucessoEntrega), ConcluirEntrega});
+  ExecutarEventoDoCTe(ex,
+                      {"CANCINSUCESSO", 5, "chaveCTe SeqEvento ProtocoloInsucesso",
+                       MontarCancelamentoDeEvento(kEventoCancInsucessoEntrega), ConcluirEntrega});
 }
 
 void ExecutarCancDesacordo(TExecucao& ex) {
   ExecutarEventoDoCTe(ex, {"CANCDESACORDO", 5, "chaveCTe SeqEvento ProtocoloDesacordo",
-                           MontarCancelamento(kEventoCancDesacordo), ConcluirEntrega});
+                           MontarCancelamentoDeEvento(kEventoCancDesacordo), ConcluirEntrega});
 }
 
 }  // namespace zv

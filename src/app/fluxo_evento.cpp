@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/argumentos_evento.h"
 #include "app/chave_comando.h"
 #include "app/email.h"
 #include "app/evento_comum.h"
@@ -196,6 +197,16 @@ void ExecutarEventoDoCTe(TExecucao& ex, const TComandoEvento& comando) {
     linha.Anotar(std::string("ERR-") + e.what());
   }
   if (linha.Avisos().size() != avisos) linha.Gravar();
+}
+
+TMontarDetalhe MontarCancelamentoDeEvento(int tipo) {
+  return [tipo](TExecucao& ex, const std::string&) -> std::unique_ptr<TDetEvento> {
+    auto d = std::make_unique<TDetEventoCancelamentoDeEvento>(tipo);
+    d->nProtCancelado = Trim(ex.Argumento(4));
+    if (!ProtocoloValido(d->nProtCancelado))
+      throw Erro("Protocolo informado incorretamente: " + ex.Argumento(4));
+    return d;
+  };
 }
 
 std::string AvisarEventoPorEmail(TExecucao& ex, const TEventoRegistrado& registrado,

@@ -47,6 +47,10 @@ struct TComandoEvento {
 
 void ExecutarEventoDoCTe(TExecucao& ex, const TComandoEvento& comando);
 
+// The detail of the withdrawal (event type `tipo`) of the event whose protocol is the command's
+// fourth argument; a protocol not of the layout's form is refused by name.
+TMontarDetalhe MontarCancelamentoDeEvento(int tipo);
+
 // The notice mailed after a registered event: its description, the issuer, the key, the
 // sequence and the protocol; the processed event (and `anexos`) attached.
 std::string AvisarEventoPorEmail(TExecucao& ex, const TEventoRegistrado& registrado,

@@ -16,6 +16,7 @@
 #include "printing/arquivos_pdf.h"
 #include "webservices/comprovante_entrega.h"
 #include "webservices/conferencia_retorno.h"
+#include "webservices/eventos_situacao.h"
 #include "webservices/namespaces_fiscais.h"
 #include "webservices/proc_cte.h"
 #include "webservices/status_evento.h"
@@ -144,6 +145,11 @@ void ConsultarSituacao(TExecucao& ex, Conhecimento& documento, const std::string
       ComprovanteEntregaDaSituacao(consulta.RetWS(), documento.Chave());
   ex.Relatorio().ProtocoloEntrega = entrega.nProt;
   ex.Relatorio().DataHoraEntrega = entrega.dhEntrega;
+  ex.Relatorio().VinculosPagamento.clear();
+  for (const TEventoDaSituacao& v :
+       EventosVigentes(EventosDaSituacao(consulta.RetWS(), documento.Chave()), "110300", "110301",
+                       "nProtVincPgto"))
+    ex.Relatorio().VinculosPagamento.emplace_back(v.nProt, v.Campo("@idTransacao"));
 }
 
 // Frees the report data module when the correction-letter print ends, whatever happened, so that

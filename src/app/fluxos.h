@@ -24,6 +24,8 @@ void ExecutarCancInsucesso(TExecucao& execucao);
 void ExecutarCancDesacordo(TExecucao& execucao);
 // "/PENDENTES": lists the CT-e still waiting for a final answer and settles each.
 void ExecutarPendentes(TExecucao& execucao);
+void ExecutarVincularPgto(TExecucao& execucao);
+void ExecutarCancVinculoPgto(TExecucao& execucao);
 
 // Raises the certificate's message when it cannot be used (expired, not found).
 void VerificarValidadeCertificado(TExecucao& execucao);

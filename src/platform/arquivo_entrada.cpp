@@ -77,4 +77,10 @@ std::string TextoEntradaParaUtf8(std::string_view bytes) {
   return Cp1252ParaUtf8(bytes);
 }
 
+std::string_view SemMarcaDeOrdem(std::string_view conteudo) {
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  if (conteudo.substr(0, kBom.size()) == kBom) conteudo.remove_prefix(kBom.size());
+  return conteudo;
+}
+
 }  // namespace zv

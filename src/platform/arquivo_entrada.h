@@ -22,4 +22,8 @@ std::string LerArquivoEntrada(const std::string& caminho);
 // guessing would garble every accent of the file.
 std::string TextoEntradaParaUtf8(std::string_view bytes);
 
+// The text without the byte-order mark editors on Windows often start a UTF-8 file with (it is no
+// part of the first line).
+std::string_view SemMarcaDeOrdem(std::string_view conteudo);
+
 }  // namespace zv

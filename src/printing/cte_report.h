@@ -44,6 +44,8 @@ class TdmCTeReport : public TFonteConexoes {
   // is set; kept for later executions.
   std::string ProtocoloEntrega;
   std::string DataHoraEntrega;
+  // The payment links that stand (protocol and transaction of each), noted in the observations.
+  std::vector<std::pair<std::string, std::string>> VinculosPagamento;
 
   // Renders "rDACTe" of the project file for Documento into pastaPdf + key + ".pdf" (the folder
   // used as a prefix exactly as given), from a private copy of the project removed afterwards.

@@ -220,6 +220,10 @@ std::string TdmCTeReport::Observacoes() const {
     const std::string entrega = DataHoraImpressa(DataHoraEntrega);
     if (!entrega.empty()) texto += ", entrega em " + entrega;
   }
+  for (const auto& [protocolo, transacao] : VinculosPagamento) {
+    if (!texto.empty()) texto += "\r\n";
+    texto += "Pagamento vinculado ao CT-e: protocolo " + protocolo + ", transacao " + transacao;
+  }
   return QuebrasDeLinha(std::move(texto));
 }
 

@@ -119,14 +119,6 @@ class TLinhasIgnoradas {
   std::string desconhecidas_;
 };
 
-// Editors on Windows often start a UTF-8 file with a byte-order mark; it is not part of the
-// first keyword.
-std::string_view SemMarcaDeOrdem(std::string_view conteudo) {
-  constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  if (conteudo.substr(0, kBom.size()) == kBom) conteudo.remove_prefix(kBom.size());
-  return conteudo;
-}
-
 void ConferirSecoes(const TSecoesExigidas& exigidas, const TCTe& cte, TDestinoImportacao& destino) {
   if (const std::string ausente = exigidas.Ausente(cte); !ausente.empty())
     destino.SecaoExigidaAusente(ausente);

@@ -10,6 +10,7 @@
 #include "document/cte.h"
 #include "platform/texto.h"
 #include "txtimport/importar_txt.h"
+#include "txtimport/pagamento_txt.h"
 #include "txtimport/secoes_txt.h"
 
 namespace zv {
@@ -22,7 +23,7 @@ std::string Msg(const std::string& campo) {
   return campo + kInvalido;
 }
 
-// A code of exactly `digitos` digits (CST, cClassTrib, meio de pagamento).
+// A code of exactly `digitos` digits (CST, cClassTrib).
 std::string Codigo(const TCamposTXT& c, int n, std::size_t digitos, const std::string& campo) {
   const std::string texto = Trim(c.Preenchido(n, Msg(campo)));
   if (texto.size() != digitos || !TodosDigitos(texto)) TCamposTXT::Rejeitar(Msg(campo));
@@ -220,22 +221,10 @@ void LerISUFEmit(TDocumentoTXT& d, const TCamposTXT& c) {
 }
 
 void LerPgto(TDocumentoTXT& d, const TCamposTXT& c) {
-  const std::string campo = "pgtoVinc.pgto.";
-  TpgtoCI p;
-  const int nPag = c.Inteiro(1, Msg(campo + "nPag"));
-  if (nPag < 1 || nPag > 990) TCamposTXT::Rejeitar(Msg(campo + "nPag"));
-  p.nPag = std::to_string(nPag);
-  p.idTransacao = Trim(c.Preenchido(2, Msg(campo + "idTransacao")));
-  if (p.idTransacao.size() < 2 || p.idTransacao.size() > 35)
-    TCamposTXT::Rejeitar(Msg(campo + "idTransacao"));
-  p.tpMeioPgto = Codigo(c, 3, 2, campo + "tpMeioPgto");
-  p.CNPJReceb = Trim(c.Preenchido(4, Msg(campo + "CNPJReceb")));
-  if (p.CNPJReceb.size() != 14) TCamposTXT::Rejeitar(Msg(campo + "CNPJReceb"));
-  p.CNPJBasePSP = Trim(c.Preenchido(5, Msg(campo + "CNPJBasePSP")));
-  if (p.CNPJBasePSP.size() != 8) TCamposTXT::Rejeitar(Msg(campo + "CNPJBasePSP"));
+  const TpgtoCI p = LerPagamentoVinculado(c);
   TColecao<TpgtoCI>& lista = Criar(d.CTe.pgtoVinc).pgto;
   for (const TpgtoCI& outro : lista)
-    if (outro.nPag == p.nPag) TCamposTXT::Rejeitar(campo + "nPag repetido: " + p.nPag);
+    if (outro.nPag == p.nPag) TCamposTXT::Rejeitar("pgtoVinc.pgto.nPag repetido: " + p.nPag);
   lista.Add() = p;
 }
 
@@ -264,7 +253,7 @@ constexpr TSecaoTXT kSecoes[] = {
     {"IDE.TPPAGANT", LerTpPagAnt},
     {"IDE.GPAGANTECIPADO", LerPagAntecipado},
     {"EMIT.ISUFEMIT", LerISUFEmit},
-    {"PGTOVINC.PGTO", LerPgto},
+    {kSecaoPagamentoVinculado, LerPgto},
     {"REM.INFDCE", LerInfDCe},
 };
 

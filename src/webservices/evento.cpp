@@ -168,6 +168,10 @@ std::string SufixoDoEvento(int tpEvento) {
       return "-insucesso";
     case kEventoCancInsucessoEntrega:
       return "-canc-insucesso";
+    case kEventoVinculoPagamento:
+      return "-vinc-pgto";
+    case kEventoCancVinculoPagamento:
+      return "-canc-vinc-pgto";
     default:
       return {};
   }

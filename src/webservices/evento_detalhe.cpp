@@ -150,6 +150,19 @@ xmlNode* TDetEventoCampos::GerarNoDetalhe(xmlDoc* documento) const {
   return no;
 }
 
+xmlNode* TDetEventoVinculoPagamento::GerarNoDetalhe(xmlDoc* documento) const {
+  xmlNode* no = TDetEventoCampos::GerarNoDetalhe(documento);
+  xmlNode* grupo = xmlNewChild(no, nullptr, X("pgto"), nullptr);
+  xmlNewProp(grupo, X("nPag"), X(pgto.nPag.c_str()));
+  xmlNewProp(grupo, X("idTransacao"), X(pgto.idTransacao.c_str()));
+  for (const auto& [nome, valor] :
+       std::vector<std::pair<std::string, std::string>>{{"tpMeioPgto", pgto.tpMeioPgto},
+                                                        {"CNPJReceb", pgto.CNPJReceb},
+                                                        {"CNPJBasePSP", pgto.CNPJBasePSP}})
+    xmlNodeAddContent(xmlNewChild(grupo, nullptr, X(nome.c_str()), nullptr), X(valor.c_str()));
+  return no;
+}
+
 std::vector<std::pair<std::string, std::string>> TDetEventoComprovanteEntrega::Campos() const {
   return {{"nProt", nProt},
           {"dhEntrega", dhEntrega},
@@ -184,6 +197,9 @@ TDetEventoCancelamentoDeEvento::TDetEventoCancelamentoDeEvento(int tipo) : tipo_
     case kEventoCancDesacordo:
       descEvento = "Cancelamento Prestacao do Servico em Desacordo";
       break;
+    case kEventoCancVinculoPagamento:
+      descEvento = "Cancelamento da vinculacao do pagamento";
+      break;
     default:
       throw Erro("Tipo de evento de cancelamento invalido: " + std::to_string(tipo));
   }
@@ -195,6 +211,8 @@ std::string TDetEventoCancelamentoDeEvento::Elemento() const {
       return "evCancCECTe";
     case kEventoCancInsucessoEntrega:
       return "evCancIECTe";
+    case kEventoCancVinculoPagamento:
+      return "evCancVincPgto";
     default:
       return "evCancPrestDesacordo";
   }
@@ -206,6 +224,8 @@ std::vector<std::pair<std::string, std::string>> TDetEventoCancelamentoDeEvento:
       return {{"nProt", nProt}, {"nProtCE", nProtCancelado}};
     case kEventoCancInsucessoEntrega:
       return {{"nProt", nProt}, {"nProtIE", nProtCancelado}};
+    case kEventoCancVinculoPagamento:
+      return {{"nProt", nProt}, {"nProtVincPgto", nProtCancelado}};
     default:
       return {{"nProtEvPrestDes", nProtCancelado}};
   }

@@ -1,7 +1,8 @@
 #pragma once
 // What an event says about the CT-e, one class per event type: the cancellation, the correction
 // letter (whose corrections come from a file written by the calling system), the taker's
-// disagreement with the service and the recipient's manifestations.
+// disagreement with the service, the recipient's manifestations, the delivery events and the
+// payment links.
 #include <libxml/tree.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/cte_reforma.h"
 #include "document/leitor.h"
 
 namespace zv {
@@ -21,6 +23,8 @@ inline constexpr int kEventoComprovanteEntrega = 110180;
 inline constexpr int kEventoCancComprovanteEntrega = 110181;
 inline constexpr int kEventoInsucessoEntrega = 110190;
 inline constexpr int kEventoCancInsucessoEntrega = 110191;
+inline constexpr int kEventoVinculoPagamento = 110300;
+inline constexpr int kEventoCancVinculoPagamento = 110301;
 
 class TDetEvento {
  public:
@@ -163,11 +167,27 @@ class TDetEventoInsucessoEntrega : public TDetEventoCampos {
   const std::vector<std::string>* ChavesNFe() const override { return &chNFe; }
 };
 
+// Link of a payment created after the CT-e (evVincPgto, NT 2026.001).
+class TDetEventoVinculoPagamento : public TDetEventoCampos {
+ public:
+  TDetEventoVinculoPagamento() { descEvento = "Vinculacao do Pagamento"; }
+  TpgtoCI pgto;  // the one payment the event links
+  int TipoEvento() const override { return kEventoVinculoPagamento; }
+  xmlNode* GerarNoDetalhe(xmlDoc* documento) const override;
+
+ protected:
+  std::string Elemento() const override { return "evVincPgto"; }
+  std::vector<std::pair<std::string, std::string>> Campos() const override {
+    return {{"nProt", nProt}};
+  }
+};
+
 // Withdrawal of a registered event by its protocol: the proof of delivery (evCancCECTe), the
-// failed attempt (evCancIECTe) or the taker's disagreement (evCancPrestDesacordo).
+// failed attempt (evCancIECTe), the taker's disagreement (evCancPrestDesacordo) or a payment link
+// (evCancVincPgto).
 class TDetEventoCancelamentoDeEvento : public TDetEventoCampos {
  public:
-  // `tipo` is the cancelling event's type (110181, 110191 or 610111).
+  // `tipo` is the cancelling event's type (110181, 110191, 610111 or 110301).
   explicit TDetEventoCancelamentoDeEvento(int tipo);
   std::string nProtCancelado;  // the protocol of the event withdrawn
   int TipoEvento() const override { return tipo_; }

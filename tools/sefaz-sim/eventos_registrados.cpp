@@ -6,7 +6,8 @@ namespace zv::sim {
 
 namespace {
 
-constexpr const char* kElementosProtocoloCancelado[] = {"nProtCE", "nProtIE", "nProtEvPrestDes"};
+constexpr const char* kElementosProtocoloCancelado[] = {"nProtCE", "nProtIE", "nProtEvPrestDes",
+                                                        "nProtVincPgto"};
 
 bool Cancelado(const std::vector<EventoRegistrado>& eventos, const std::string& nProt,
                const std::string& tpCancelamento) {

@@ -11,7 +11,7 @@ namespace zv::sim {
 struct EventoRegistrado {
   std::string tpEvento, nSeqEvento, nProt, dhRegEvento;
   std::string autor;               // CNPJ or CPF of the event's author
-  std::string protocoloCancelado;  // nProtCE, nProtIE or nProtEvPrestDes; empty for others
+  std::string protocoloCancelado;  // nProtCE, nProtIE, nProtEvPrestDes or nProtVincPgto
 };
 
 // Every registered event of the CT-e, in registration order (none for an unknown key).
