@@ -5,7 +5,11 @@
 
 #include <ctime>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/servidor_smtp.h"
 #include "e2e/instancia_sefaz.h"
@@ -100,6 +104,57 @@ inline std::string EmailIni(int porta, const std::string& extra = "") {
   return "RazaoSocial=EMPRESA TESTE LTDA\n[Email]\nHost=127.0.0.1\nPort=" + std::to_string(porta) +
          "\nSSL=N\nTLS=S\nUser=" + kUsuarioSmtp + "\nPass=" + kSenhaSmtp +
          "\nEmail=cte@transportes.test\n" + extra;
+}
+
+// Another instance of the same carrier group, configured as its branch (another CNPJ and its
+// own certificate).
+inline void TornarFilial(const InstanciaSefaz& inst) {
+  std::string ini = LerTexto(inst.Ini());
+  ini.replace(ini.find(kCnpjEmpresa), 14, kCnpjFilial);
+  GravarTexto(inst.Ini(), ini);
+  std::filesystem::remove(inst.Arquivo("Certificados/empresa.pfx"));
+  std::filesystem::copy_file(Pki().Pfx("filial"), inst.Arquivo("Certificados/filial.pfx"));
+}
+
+// Runs the rows of the table under "## Examples run by the tests" of a page of docs/, one after
+// the other, each expecting its message: `KEY` stands for `chave`, `PROTOCOL` for the protocol
+// column of the last line of a command in `registram`, `NOW` for the current moment and
+// `exemplos/...` for the file under docs/. Double quotes group blanks. The number of rows run.
+inline std::size_t RodarExemplosDaPagina(const InstanciaSefaz& inst, const std::string& pagina,
+                                         const std::string& chave,
+                                         const std::vector<std::string>& registram) {
+  const std::regex linha(R"(^\| `zevuvar ([^`]*)` \| `([^`]*)` \|$)");
+  const std::regex parte(R"x("([^"]*)"|(\S+))x");
+  bool naTabela = false;
+  std::size_t rodados = 0;
+  std::string protocolo;
+  std::istringstream in(LerTexto(PastaFonte() + "/docs/" + pagina));
+  for (std::string l; std::getline(in, l);) {
+    if (zv::ComecaCom(l, "## ")) naTabela = l == "## Examples run by the tests";
+    std::smatch m;
+    if (!naTabela || !std::regex_match(l, m, linha)) continue;
+    std::vector<std::string> argumentos;
+    const std::string comando = m[1].str();
+    for (auto p = std::sregex_iterator(comando.begin(), comando.end(), parte);
+         p != std::sregex_iterator(); ++p) {
+      std::string a = (*p)[1].matched ? (*p)[1].str() : (*p)[2].str();
+      if (a == "KEY") a = chave;
+      if (a == "PROTOCOL") a = protocolo;
+      if (a == "NOW") a = AgoraEmBrasilia().impresso;
+      if (zv::ComecaCom(a, "exemplos/")) a = PastaFonte() + "/docs/" + a;
+      argumentos.push_back(a);
+    }
+    inst.Rodar(argumentos);
+    const std::string resultado = inst.Resultado();
+    // The message column holds its first 100 characters.
+    EXPECT_EQ(MensagemDe(resultado), zv::TrimDireita(zv::Utf8Esquerda(m[2].str(), 100)))
+        << comando << "\n"
+        << resultado;
+    for (const std::string& c : registram)
+      if (argumentos.front() == c) protocolo = InstanciaSefaz::Protocolo(resultado);
+    ++rodados;
+  }
+  return rodados;
 }
 
 }  // namespace zvtest

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
-#include <sstream>
 
 #include "e2e/apoio_eventos.h"
 #include "security/verificacao_assinatura.h"
@@ -44,16 +42,6 @@ std::string HashEsperado(const std::string& chave, const std::string& imagem) {
        "printf '%s%s' \"$0\" \"$(base64 -w0 \"$1\")\" | openssl dgst -sha1 -binary | base64 -w0",
        chave, imagem});
   return r.saida;
-}
-
-// Another instance of the same carrier group, configured as its branch (another CNPJ and its
-// own certificate).
-void TornarFilial(const InstanciaSefaz& inst) {
-  std::string ini = LerTexto(inst.Ini());
-  ini.replace(ini.find(zvtest::kCnpjEmpresa), 14, zvtest::kCnpjFilial);
-  zvtest::GravarTexto(inst.Ini(), ini);
-  fs::remove(inst.Arquivo("Certificados/empresa.pfx"));
-  fs::copy_file(zvtest::Pki().Pfx("filial"), inst.Arquivo("Certificados/filial.pfx"));
 }
 
 }  // namespace
@@ -241,7 +229,7 @@ TEST(CancDesacordo, SoQuemRegistrouOPodeCancelar) {
 
   // Another party (the branch) may not withdraw it.
   InstanciaSefaz filial(sefaz);
-  TornarFilial(filial);
+  zvtest::TornarFilial(filial);
   filial.Rodar({"/CANCDESACORDO", cte.chave, "1", desacordo});
   std::string linha = filial.Resultado();
   EXPECT_EQ(InstanciaSefaz::Coluna(linha, 22, 15), "CANCDESACORDO");
@@ -278,7 +266,7 @@ TEST(EventosDeEntrega, RecusasDaAutoridade) {
 
   // Only the CT-e's issuer registers the delivery.
   InstanciaSefaz filial(sefaz);
-  TornarFilial(filial);
+  zvtest::TornarFilial(filial);
   filial.Rodar(entrega);
   EXPECT_EQ(InstanciaSefaz::Mensagem(filial.Resultado()).substr(0, 4), "632-")
       << filial.Resultado();
@@ -403,55 +391,12 @@ TEST(EventosDeEntrega, ArgumentosRecusadosAntesDoEnvio) {
   EXPECT_TRUE(fs::is_empty(fs::path(dados.Caminho()) / "cte"));
 }
 
-namespace {
-
-// The rows of the table under "## Examples run by the tests" of the delivery events' page:
-// the command's arguments (double quotes group blanks) and the message.
-std::vector<std::pair<std::vector<std::string>, std::string>> ExemplosDaPagina() {
-  const std::string pagina = LerTexto(zvtest::PastaFonte() + "/docs/eventos-entrega.md");
-  const std::regex linha(R"(^\| `zevuvar ([^`]*)` \| `([^`]*)` \|$)");
-  std::vector<std::pair<std::vector<std::string>, std::string>> exemplos;
-  bool naTabela = false;
-  std::istringstream in(pagina);
-  for (std::string l; std::getline(in, l);) {
-    if (zv::ComecaCom(l, "## ")) naTabela = l == "## Examples run by the tests";
-    std::smatch m;
-    if (!naTabela || !std::regex_match(l, m, linha)) continue;
-    std::vector<std::string> argumentos;
-    const std::string comando = m[1].str();
-    const std::regex parte(R"x("([^"]*)"|(\S+))x");
-    for (auto p = std::sregex_iterator(comando.begin(), comando.end(), parte);
-         p != std::sregex_iterator(); ++p)
-      argumentos.push_back((*p)[1].matched ? (*p)[1].str() : (*p)[2].str());
-    exemplos.emplace_back(argumentos, m[2].str());
-  }
-  return exemplos;
-}
-
-}  // namespace
-
 TEST(EventosDeEntrega, ExemplosDaDocumentacao) {
   PastaTemporaria dados;
   SimuladorSefaz sefaz(dados.Caminho());
   InstanciaSefaz inst(sefaz);
   const Autorizado cte = Emitir(inst);
-  const auto exemplos = ExemplosDaPagina();
-  ASSERT_GE(exemplos.size(), 5u);
-  std::string protocolo;
-  for (auto [argumentos, mensagem] : exemplos) {
-    for (std::string& a : argumentos) {
-      if (a == "KEY") a = cte.chave;
-      if (a == "PROTOCOL") a = protocolo;
-      if (a == "NOW") a = zvtest::AgoraEmBrasilia().impresso;
-      if (zv::ComecaCom(a, "exemplos/")) a = zvtest::PastaFonte() + "/docs/" + a;
-    }
-    inst.Rodar(argumentos);
-    const std::string linha = inst.Resultado();
-    // The message column holds its first 100 characters.
-    EXPECT_EQ(MensagemDe(linha), zv::TrimDireita(zv::Utf8Esquerda(mensagem, 100)))
-        << argumentos.front() << "\n"
-        << linha;
-    if (argumentos.front() == "/ENTREGA" || argumentos.front() == "/INSUCESSO")
-      protocolo = InstanciaSefaz::Protocolo(linha);
-  }
+  EXPECT_GE(zvtest::RodarExemplosDaPagina(inst, "eventos-entrega.md", cte.chave,
+                                          {"/ENTREGA", "/INSUCESSO"}),
+            5u);
 }

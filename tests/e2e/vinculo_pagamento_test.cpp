@@ -1,7 +1,7 @@
 // The payment links of the split payment (events 110300 and 110301) run as a calling system runs
 // them against the simulator: the link registered with the CT-e's protocol and the payment of
 // the data file, kept as a valid, signed processed event, noted on the DACTE while it stands,
-// withdrawn by its protocol; bad data refused before anything is signed.
+// withdrawn by its protocol; the authority's refusals; bad data refused before anything is signed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,15 +36,19 @@ std::string TextoPdf(const std::string& pdf) {
 }  // namespace
 
 TEST(VinculoPagamento, RegistradoNaDACTeERetirado) {
-  PastaTemporaria dados;
+  PastaTemporaria dados, correio;
   SimuladorSefaz sefaz(dados.Caminho());
-  InstanciaSefaz inst(sefaz);
+  zvtest::ServidorSmtp smtp("starttls", correio.Caminho());
+  InstanciaSefaz inst(sefaz, zvtest::EmailIni(smtp.Porta()));
   const Autorizado cte = Emitir(inst);
   const std::string arquivo = inst.Arquivo("pagamento.txt");
   zvtest::GravarTexto(arquivo, kPagamentoWindows);
 
-  inst.Rodar({"/VINCULARPGTO", cte.chave, "1", arquivo});
-  std::string linha = inst.Resultado();
+  const std::string saida = inst.Arquivo("resultado-vinculo.txt");
+  inst.Rodar({"/VINCULARPGTO", cte.chave, "1", arquivo, "-AS", saida, "-EMAIL",
+              "financeiro@tomador.test"});
+  std::string linha = LerTexto(saida);
+  linha = linha.substr(0, linha.find("\r\n"));
   EXPECT_EQ(InstanciaSefaz::Coluna(linha, 22, 15), "VINCULARPGTO");
   EXPECT_EQ(InstanciaSefaz::Chave(linha), cte.chave);
   EXPECT_EQ(InstanciaSefaz::Mensagem(linha), "135-Evento registrado e vinculado a CT-e") << linha;
@@ -60,7 +64,20 @@ TEST(VinculoPagamento, RegistradoNaDACTeERetirado) {
                         "</CNPJBasePSP></pgto>"),
             std::string::npos)
       << evento;
-  ConferirProcEvento(inst, cte.chave + "-1-vinc-pgto-procEventoCTe.xml", "evVincPgto", vinculo);
+  const std::string proc =
+      ConferirProcEvento(inst, cte.chave + "-1-vinc-pgto-procEventoCTe.xml", "evVincPgto", vinculo);
+  EXPECT_NE(inst.Log().find(vinculo), std::string::npos);
+
+  // The notice carries the processed event.
+  const auto mensagens = smtp.Mensagens();
+  ASSERT_EQ(mensagens.size(), 1u);
+  const auto msg = zvtest::ServidorSmtp::Ler(mensagens[0]);
+  EXPECT_NE(msg.para.find("financeiro@tomador.test"), std::string::npos);
+  EXPECT_NE(msg.assunto.find("Vinculacao do Pagamento - CT-e nro 1520"), std::string::npos)
+      << msg.assunto;
+  EXPECT_NE(msg.corpo.find("Nro Protocolo: \t" + vinculo), std::string::npos) << msg.corpo;
+  ASSERT_EQ(msg.anexos.size(), 1u);
+  EXPECT_EQ(msg.conteudos[0], proc);
 
   // While it stands the DACTE notes it among the observations.
   inst.Rodar({"/GERARDACTE", inst.Arquivo("autorizados/" + cte.chave + "-cte.xml")});
@@ -88,6 +105,52 @@ TEST(VinculoPagamento, RegistradoNaDACTeERetirado) {
   // Withdrawn, the DACTE no longer notes it.
   inst.Rodar({"/GERARDACTE", inst.Arquivo("autorizados/" + cte.chave + "-cte.xml")});
   EXPECT_EQ(TextoPdf(pdf).find("Pagamento vinculado"), std::string::npos);
+}
+
+TEST(VinculoPagamento, RecusasDaAutoridade) {
+  PastaTemporaria dados;
+  SimuladorSefaz sefaz(dados.Caminho());
+  InstanciaSefaz inst(sefaz);
+  const Autorizado cte = Emitir(inst);
+  const std::string arquivo = inst.Arquivo("pagamento.txt");
+  zvtest::GravarTexto(arquivo, kPagamento);
+
+  // Only the CT-e's issuer links a payment to it.
+  InstanciaSefaz filial(sefaz);
+  zvtest::TornarFilial(filial);
+  zvtest::GravarTexto(filial.Arquivo("pagamento.txt"), kPagamento);
+  filial.Rodar({"/VINCULARPGTO", cte.chave, "1", filial.Arquivo("pagamento.txt")});
+  EXPECT_EQ(InstanciaSefaz::Mensagem(filial.Resultado()).substr(0, 4), "632-")
+      << filial.Resultado();
+
+  // A link withdrawn once stands no more; a withdrawal must name a link, not another event.
+  inst.Rodar({"/VINCULARPGTO", cte.chave, "1", arquivo});
+  const std::string vinculo = InstanciaSefaz::Protocolo(inst.Resultado());
+  ASSERT_EQ(vinculo.size(), 15u) << inst.Resultado();
+  inst.Rodar({"/CANCVINCULOPGTO", cte.chave, "1", vinculo});
+  ASSERT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()).substr(0, 4), "135-") << inst.Resultado();
+  inst.Rodar({"/CANCVINCULOPGTO", cte.chave, "2", vinculo});
+  EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()).substr(0, 4), "866-") << inst.Resultado();
+  inst.Rodar({"/CANCVINCULOPGTO", cte.chave, "3", cte.protocolo});
+  EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()).substr(0, 4), "866-") << inst.Resultado();
+  EXPECT_FALSE(
+      fs::exists(inst.Arquivo("autorizados/" + cte.chave + "-2-canc-vinc-pgto-procEventoCTe.xml")));
+
+  // A cancelled CT-e takes no link.
+  inst.Rodar({"/CANCELARCT", cte.chave, cte.protocolo, "Erro na digitacao do tomador do servico"});
+  ASSERT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()).substr(0, 4), "135-");
+  inst.Rodar({"/VINCULARPGTO", cte.chave, "2", arquivo});
+  EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()).substr(0, 4), "218-") << inst.Resultado();
+}
+
+TEST(VinculoPagamento, ExemplosDaDocumentacao) {
+  PastaTemporaria dados;
+  SimuladorSefaz sefaz(dados.Caminho());
+  InstanciaSefaz inst(sefaz);
+  const Autorizado cte = Emitir(inst);
+  EXPECT_GE(
+      zvtest::RodarExemplosDaPagina(inst, "vinculo-pagamento.md", cte.chave, {"/VINCULARPGTO"}),
+      4u);
 }
 
 TEST(VinculoPagamento, DadosRecusadosAntesDeAssinar) {

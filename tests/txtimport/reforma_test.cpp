@@ -72,6 +72,17 @@ TEST(TxtReforma, TodasAsSecoesPreenchemSeusGrupos) {
   EXPECT_EQ(cte.infCTeNorm->infDoc.infDCe[0].chave, kChave);
 }
 
+TEST(TxtReforma, PagamentoComCNPJAlfanumericoEmMinusculasEMascara) {
+  auto destino =
+      Importar(Documento("PGTOVINC.PGTO| 01 | PIX-\u00c1-1 |17|12.abc.345/01de-35|12abc345|\n"));
+  ASSERT_TRUE(destino.Documento().pgtoVinc);
+  const zv::TpgtoCI& p = destino.Documento().pgtoVinc->pgto[0];
+  EXPECT_EQ(p.nPag, "1");
+  EXPECT_EQ(p.idTransacao, "PIX-\u00c1-1");
+  EXPECT_EQ(p.CNPJReceb, "12ABC34501DE35");
+  EXPECT_EQ(p.CNPJBasePSP, "12ABC345");
+}
+
 TEST(TxtReforma, TotalEmBrancoRecebeOTotalDoAnoEGrupoSoComCodigos) {
   // Issued in 2026, the test year: the total is the price of the service.
   auto destino = Importar(
@@ -162,6 +173,14 @@ const LinhaRuim kLinhasRuins[] = {
     {"PGTOVINC.PGTO|1|PIX-1|17|1122233300018|00000000",
      "pgtoVinc.pgto.CNPJReceb conteudo invalido"},
     {"PGTOVINC.PGTO|1|PIX-1|17|11222333000181", "pgtoVinc.pgto.CNPJBasePSP conteudo invalido"},
+    {"PGTOVINC.PGTO|1|PIX-1|17|11222333000181|0000000!",
+     "pgtoVinc.pgto.CNPJBasePSP conteudo invalido"},
+    {"PGTOVINC.PGTO|1|PIX-1|17|1122233300018X|00000000",
+     "pgtoVinc.pgto.CNPJReceb conteudo invalido"},
+    {"PGTOVINC.PGTO|1|PIX\t1|17|11222333000181|00000000",
+     "pgtoVinc.pgto.idTransacao conteudo invalido"},
+    {"PGTOVINC.PGTO|1|PIX\u20ac1|17|11222333000181|00000000",
+     "pgtoVinc.pgto.idTransacao conteudo invalido"},
     {"PGTOVINC.PGTO|1|PIX-1|17|11222333000181|00000000\n"
      "PGTOVINC.PGTO|1|PIX-2|17|11222333000181|00000000",
      "pgtoVinc.pgto.nPag repetido: 1"},
