@@ -1,15 +1,15 @@
 #include "app/email.h"
 
-#include <curl/curl.h>
-
 #include <chrono>
 #include <ctime>
 #include <memory>
 #include <thread>
 
+#include "app/biblioteca_curl.h"
 #include "app/destinatarios.h"
 #include "app/mensagem_email.h"
 #include "platform/arquivos.h"
+#include "platform/autoridades_sistema.h"
 #include "platform/base64.h"
 #include "platform/erro.h"
 #include "platform/texto.h"
@@ -27,7 +27,7 @@ constexpr long kTempoRespostaSegundos = 60;
 using Lista = ListaCurl;
 
 void Acrescentar(Lista& lista, const std::string& linha) {
-  curl_slist* cabeca = curl_slist_append(lista.get(), linha.c_str());
+  curl_slist* cabeca = Curl().slist_append(lista.get(), linha.c_str());
   if (!cabeca) throw Erro("Memória insuficiente para montar o e-mail");
   if (!lista) lista.reset(cabeca);
 }
@@ -125,29 +125,58 @@ std::string JuntarEnderecos(const std::vector<TEnderecoEmail>& lista) {
   return texto;
 }
 
+// Runs for every new TLS context of the transfer: the shared preparation (client certificate,
+// extra trusted CAs).
+CURLcode PrepararContextoCurl(CURL*, void* sslctx, void* parametro) {
+  switch (PrepararContextoTls(static_cast<SSL_CTX*>(sslctx),
+                              *static_cast<const TTlsCliente*>(parametro))) {
+    case TFalhaTls::Nenhuma:
+      return CURLE_OK;
+    case TFalhaTls::CertificadoCliente:
+      return CURLE_SSL_CERTPROBLEM;
+    case TFalhaTls::ArquivoCA:
+      break;
+  }
+  return CURLE_SSL_CACERT_BADFILE;
+}
+
+// The same TLS policy as every connection of the program: TLS 1.2 or newer, the server and its
+// name verified against the system's hashed authorities folder plus the extra bundle. `tls` is
+// read while the transfer runs: it must outlive it.
+void ConfigurarTls(CURL* c, const TTlsCliente& tls) {
+  Curl().easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  Curl().easy_setopt(c, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_2);
+  const std::string autoridades = PastaAutoridadesSistema();  // libcurl keeps its own copy
+  Curl().easy_setopt(c, CURLOPT_CAINFO, nullptr);
+  Curl().easy_setopt(c, CURLOPT_CAPATH, autoridades.c_str());
+  Curl().easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, PrepararContextoCurl);
+  Curl().easy_setopt(c, CURLOPT_SSL_CTX_DATA, &tls);
+}
+
 void ConfigurarConexao(CURL* c, TSegurancaSmtp seguranca, const std::string& servidor, int porta,
                        const std::string& usuario, const std::string& senha,
                        const TTlsCliente& tls) {
   const std::string url =
       std::string(seguranca == TSegurancaSmtp::TLSImplicito ? "smtps" : "smtp") + "://" + servidor +
       ":" + std::to_string(porta);
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-  curl_easy_setopt(c, CURLOPT_PROXY, "");
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kTempoConexaoSegundos);
-  curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, kTempoRespostaSegundos);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kTempoRespostaSegundos);
+  Curl().easy_setopt(c, CURLOPT_URL, url.c_str());
+  Curl().easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+  Curl().easy_setopt(c, CURLOPT_PROXY, "");
+  Curl().easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kTempoConexaoSegundos);
+  Curl().easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, kTempoRespostaSegundos);
+  Curl().easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  Curl().easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kTempoRespostaSegundos);
   // STARTTLS is required, never skipped when the server does not offer it.
-  curl_easy_setopt(c, CURLOPT_USE_SSL,
-                   seguranca == TSegurancaSmtp::Nenhuma ? static_cast<long>(CURLUSESSL_NONE)
-                                                        : static_cast<long>(CURLUSESSL_ALL));
+  Curl().easy_setopt(c, CURLOPT_USE_SSL,
+                     seguranca == TSegurancaSmtp::Nenhuma ? static_cast<long>(CURLUSESSL_NONE)
+                                                          : static_cast<long>(CURLUSESSL_ALL));
   ConfigurarTls(c, tls);
   // Credentials travel only inside TLS; on a plain session no login is tried.
   if (!usuario.empty() && seguranca != TSegurancaSmtp::Nenhuma) {
-    curl_easy_setopt(c, CURLOPT_USERNAME, usuario.c_str());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, senha.c_str());
+    Curl().easy_setopt(c, CURLOPT_USERNAME, usuario.c_str());
+    Curl().easy_setopt(c, CURLOPT_PASSWORD, senha.c_str());
   }
 }
 
@@ -161,55 +190,55 @@ struct TMensagemSmtp {
 void MontarMensagem(CURL* c, TMensagemSmtp& m, const TEnderecoEmail& de,
                     const std::vector<TEnderecoEmail>& para, const std::string& assunto,
                     const std::vector<std::string>& corpo, const std::vector<std::string>& anexos) {
-  curl_easy_setopt(c, CURLOPT_MAIL_FROM, ("<" + de.Endereco + ">").c_str());
+  Curl().easy_setopt(c, CURLOPT_MAIL_FROM, ("<" + de.Endereco + ">").c_str());
   for (const TEnderecoEmail& e : para) Acrescentar(m.envelopePara, "<" + e.Endereco + ">");
-  curl_easy_setopt(c, CURLOPT_MAIL_RCPT, m.envelopePara.get());
+  Curl().easy_setopt(c, CURLOPT_MAIL_RCPT, m.envelopePara.get());
 
   Acrescentar(m.cabecalhos, "Date: " + DataCabecalhoEmail(std::time(nullptr)));
   Acrescentar(m.cabecalhos, "From: " + FormatarEndereco(de));
   Acrescentar(m.cabecalhos, "To: " + JuntarEnderecos(para));
   Acrescentar(m.cabecalhos, "Subject: " + CodificarCabecalho(assunto));
   Acrescentar(m.cabecalhos, "Message-ID: " + NovoIdentificadorMensagem(de.Endereco));
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, m.cabecalhos.get());
+  Curl().easy_setopt(c, CURLOPT_HTTPHEADER, m.cabecalhos.get());
 
-  m.mime.reset(curl_mime_init(c));
+  m.mime.reset(Curl().mime_init(c));
   if (!m.mime) throw Erro("Memória insuficiente para montar o e-mail");
   const std::string texto = MontarCorpo(corpo);
-  curl_mimepart* parte = curl_mime_addpart(m.mime.get());
-  curl_mime_data(parte, texto.data(), texto.size());
-  curl_mime_type(parte, "text/plain; charset=UTF-8");
-  curl_mime_encoder(parte, "quoted-printable");
+  curl_mimepart* parte = Curl().mime_addpart(m.mime.get());
+  Curl().mime_data(parte, texto.data(), texto.size());
+  Curl().mime_type(parte, "text/plain; charset=UTF-8");
+  Curl().mime_encoder(parte, "quoted-printable");
   for (const std::string& anexo : anexos) {
     if (!ArquivoExiste(anexo)) continue;
-    parte = curl_mime_addpart(m.mime.get());
-    if (curl_mime_filedata(parte, anexo.c_str()) != CURLE_OK)
+    parte = Curl().mime_addpart(m.mime.get());
+    if (Curl().mime_filedata(parte, anexo.c_str()) != CURLE_OK)
       throw Erro("Não foi possível anexar o arquivo " + anexo);
-    curl_mime_filename(parte, NomeDoAnexo(anexo).c_str());
-    curl_mime_type(parte, TipoDoAnexo(anexo).c_str());
-    curl_mime_encoder(parte, "base64");
+    Curl().mime_filename(parte, NomeDoAnexo(anexo).c_str());
+    Curl().mime_type(parte, TipoDoAnexo(anexo).c_str());
+    Curl().mime_encoder(parte, "base64");
   }
-  curl_easy_setopt(c, CURLOPT_MIMEPOST, m.mime.get());
+  Curl().easy_setopt(c, CURLOPT_MIMEPOST, m.mime.get());
 }
 
 // libcurl connects and sends in one transfer, so the whole transfer is what is attempted again.
 void Transferir(CURL* c, const std::string& usuario, const std::string& senha,
                 std::chrono::milliseconds pausa) {
   char erro[CURL_ERROR_SIZE];
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
+  Curl().easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
   std::string ultima;
   bool enviado = false;
   for (int tentativa = 1; tentativa <= kTentativas; ++tentativa) {
     erro[0] = '\0';
-    const CURLcode r = curl_easy_perform(c);
+    const CURLcode r = Curl().easy_perform(c);
     enviado = r == CURLE_OK;
     if (enviado) break;
-    ultima = erro[0] != '\0' ? std::string(erro) : std::string(curl_easy_strerror(r));
+    ultima = erro[0] != '\0' ? std::string(erro) : std::string(Curl().easy_strerror(r));
     // Logging in again with refused credentials only risks locking the account.
     if (r == CURLE_LOGIN_DENIED) break;
     if (FalhaDeConexao(r, ultima) && tentativa < kTentativas) std::this_thread::sleep_for(pausa);
   }
   // The buffer lives on this stack only.
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+  Curl().easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
   if (!enviado) throw Erro("Falha no envio do e-mail: " + OcultarSenha(ultima, usuario, senha));
 }
 
@@ -233,10 +262,10 @@ void EnviarEmail(const std::string& usuario, const std::string& senha, bool tls,
   const std::vector<TEnderecoEmail> para = LerDestinatarios(FiltrarDestinatarios(destinatarios));
   if (para.empty()) throw Erro("Nenhum destinatário válido para o e-mail");
 
-  static const CURLcode iniciado = curl_global_init(CURL_GLOBAL_DEFAULT);
+  static const CURLcode iniciado = Curl().global_init(CURL_GLOBAL_DEFAULT);
   TMensagemSmtp mensagem;  // both outlive the handle that points into them
   const TTlsCliente tlsCliente{arquivoCA, nullptr};
-  CurlPtr curl(iniciado == CURLE_OK ? curl_easy_init() : nullptr);
+  CurlPtr curl(iniciado == CURLE_OK ? Curl().easy_init() : nullptr);
   if (!curl) throw Erro("Não foi possível iniciar a biblioteca de envio de e-mail");
   ConfigurarConexao(curl.get(), EscolherSegurancaSmtp(ssl, tls, porta), servidor, porta, usuario,
                     senha, tlsCliente);

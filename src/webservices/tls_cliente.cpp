@@ -1,44 +1,42 @@
 #include "webservices/tls_cliente.h"
 
-#include <openssl/ssl.h>
+#include <openssl/err.h>
+#include <openssl/x509_vfy.h>
 
 #include "platform/autoridades_sistema.h"
 
 namespace zv {
 
-namespace {
-
-// Runs for every new TLS context: installs the client certificate and key held in memory and
-// adds the extra trusted CAs to the verification store (the system's stay in use).
-CURLcode PrepararContexto(CURL*, void* sslctx, void* parametro) {
-  const auto& tls = *static_cast<const TTlsCliente*>(parametro);
-  auto* ctx = static_cast<SSL_CTX*>(sslctx);
+TFalhaTls PrepararContextoTls(SSL_CTX* ctx, const TTlsCliente& tls) {
   if (tls.certificado) {
     X509* cert = tls.certificado->Certificado();
     EVP_PKEY* chave = tls.certificado->ChavePrivada();
     if (!cert || !chave || SSL_CTX_use_certificate(ctx, cert) != 1 ||
         SSL_CTX_use_PrivateKey(ctx, chave) != 1 || SSL_CTX_check_private_key(ctx) != 1)
-      return CURLE_SSL_CERTPROBLEM;
+      return TFalhaTls::CertificadoCliente;
     for (X509* c : tls.certificado->Cadeia())
-      if (SSL_CTX_add1_chain_cert(ctx, c) != 1) return CURLE_SSL_CERTPROBLEM;
+      if (SSL_CTX_add1_chain_cert(ctx, c) != 1) return TFalhaTls::CertificadoCliente;
   }
   if (!tls.arquivoCA.empty() &&
       X509_STORE_load_file(SSL_CTX_get_cert_store(ctx), tls.arquivoCA.c_str()) != 1)
-    return CURLE_SSL_CACERT_BADFILE;
-  return CURLE_OK;
+    return TFalhaTls::ArquivoCA;
+  return TFalhaTls::Nenhuma;
 }
 
-}  // namespace
-
-void ConfigurarTls(CURL* curl, const TTlsCliente& tls) {
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_2);
-  const std::string autoridades = PastaAutoridadesSistema();  // libcurl keeps its own copy
-  curl_easy_setopt(curl, CURLOPT_CAINFO, nullptr);
-  curl_easy_setopt(curl, CURLOPT_CAPATH, autoridades.c_str());
-  curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, PrepararContexto);
-  curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &tls);
+ContextoTlsPtr NovoContextoTls(const TTlsCliente& tls, TFalhaTls& falha) {
+  falha = TFalhaTls::Nenhuma;
+  ContextoTlsPtr ctx(SSL_CTX_new(TLS_client_method()));
+  if (!ctx) return ctx;
+  SSL_CTX_set_min_proto_version(ctx.get(), TLS1_2_VERSION);
+  SSL_CTX_set_verify(ctx.get(), SSL_VERIFY_PEER, nullptr);
+  SSL_CTX_set_options(ctx.get(), SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION);
+  SSL_CTX_set_mode(ctx.get(), SSL_MODE_AUTO_RETRY);
+  // Issuers are read from the hashed folder only when a chain needs them.
+  SSL_CTX_load_verify_dir(ctx.get(), PastaAutoridadesSistema().c_str());
+  ERR_clear_error();
+  falha = PrepararContextoTls(ctx.get(), tls);
+  if (falha != TFalhaTls::Nenhuma) ctx.reset();
+  return ctx;
 }
 
 }  // namespace zv

@@ -3,7 +3,7 @@
 // server), in one place: TLS 1.2 or newer, the server verified, name included, against the
 // system's authorities plus an optional extra bundle, and an optional client certificate held in
 // memory.
-#include <curl/curl.h>
+#include <openssl/ssl.h>
 
 #include <string>
 
@@ -12,17 +12,24 @@
 
 namespace zv {
 
-// libcurl's handles, each freed by its own function.
-using CurlPtr = PonteiroC<CURL, curl_easy_cleanup>;
-using ListaCurl = PonteiroC<curl_slist, curl_slist_free_all>;
-using MimeCurl = PonteiroC<curl_mime, curl_mime_free>;
+using ContextoTlsPtr = PonteiroC<SSL_CTX, SSL_CTX_free>;
 
 struct TTlsCliente {
   std::string arquivoCA;       // extra trusted CA bundle (PEM); empty: the system's only
   CertificadoPtr certificado;  // client certificate with its key; null: none
 };
 
-// Sets the transfer's TLS options. `tls` is read while the transfer runs: it must outlive it.
-void ConfigurarTls(CURL* curl, const TTlsCliente& tls);
+// What could not be put into a context.
+enum class TFalhaTls { Nenhuma, CertificadoCliente, ArquivoCA };
+
+// Installs the client certificate, its chain and key, and adds the extra trusted CAs to the
+// context's verification store (the system's stay in use). The TLS library's reason stays in
+// its error queue.
+TFalhaTls PrepararContextoTls(SSL_CTX* ctx, const TTlsCliente& tls);
+
+// A client context with the whole policy: TLS 1.2 at least, the peer verified against the
+// system's hashed authorities folder and the extra bundle, the client certificate. Null, with
+// `falha` set, when the certificate or the bundle cannot be used.
+ContextoTlsPtr NovoContextoTls(const TTlsCliente& tls, TFalhaTls& falha);
 
 }  // namespace zv

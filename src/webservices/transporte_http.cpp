@@ -1,55 +1,18 @@
 #include "webservices/transporte_http.h"
 
-#include <openssl/ssl.h>
-#include <openssl/x509_vfy.h>
+#include <openssl/err.h>
 
-#include <cstdlib>
-#include <memory>
+#include <charconv>
 
 #include "platform/erro.h"
 #include "platform/texto.h"
 #include "platform/url_exibida.h"
+#include "webservices/conexao_tls.h"
+#include "webservices/resposta_http.h"
 
 namespace zv {
 
 namespace {
-
-// An answer larger than this is not an authority's answer; stop reading instead of filling
-// memory.
-constexpr std::size_t kTamanhoMaximoResposta = 64u * 1024u * 1024u;
-
-struct Recepcao {
-  std::string corpo;
-  std::string linhaStatus;  // last "HTTP/x y text" line seen
-  bool excedeu = false;
-};
-
-size_t ReceberCorpo(char* dados, size_t tamanho, size_t n, void* usuario) {
-  auto* r = static_cast<Recepcao*>(usuario);
-  const size_t total = tamanho * n;
-  if (r->corpo.size() + total > kTamanhoMaximoResposta) {
-    r->excedeu = true;
-    return 0;
-  }
-  r->corpo.append(dados, total);
-  return total;
-}
-
-size_t ReceberCabecalho(char* dados, size_t tamanho, size_t n, void* usuario) {
-  auto* r = static_cast<Recepcao*>(usuario);
-  const size_t total = tamanho * n;
-  const std::string linha(dados, total);
-  if (ComecaCom(linha, "HTTP/")) r->linhaStatus = Trim(linha);
-  return total;
-}
-
-// "HTTP/1.1 404 Not Found" -> "Not Found".
-std::string TextoDoStatus(const std::string& linhaStatus) {
-  const std::size_t a = linhaStatus.find(' ');
-  if (a == std::string::npos) return {};
-  const std::size_t b = linhaStatus.find(' ', a + 1);
-  return b == std::string::npos ? std::string() : Trim(linhaStatus.substr(b + 1));
-}
 
 std::string NomeDoCabecalho(const std::string& linha) {
   return Minusculas(Trim(linha.substr(0, linha.find(':'))));
@@ -64,17 +27,93 @@ bool AlertaDeCertificado(const std::string& causa) {
   return false;
 }
 
+// "%41" -> "A", as user information in an address is written.
+std::string DecodificarPercentual(const std::string& texto) {
+  std::string r;
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    unsigned valor = 0;
+    if (texto[i] == '%' && i + 2 < texto.size() &&
+        std::from_chars(texto.data() + i + 1, texto.data() + i + 3, valor, 16).ptr ==
+            texto.data() + i + 3) {
+      r += static_cast<char>(valor);
+      i += 2;
+    } else {
+      r += texto[i];
+    }
+  }
+  return r;
+}
+
+// An address split: "[scheme://][user[:password]@]host[:port][/path]".
+struct TEndereco {
+  std::string esquema;       // lower case, empty when not written
+  bool credenciais = false;  // "user[:password]@" was written
+  std::string usuario, senha;
+  std::string host;   // without brackets
+  std::string porta;  // always set
+  std::string caminho;
+  bool portaPadrao = true;
+
+  std::string HostEntreColchetes() const {
+    return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+  }
+  // As the Host header names it: the port only when it is not the default one.
+  std::string Autoridade() const {
+    return portaPadrao ? HostEntreColchetes() : HostEntreColchetes() + ":" + porta;
+  }
+  // As CONNECT names it.
+  std::string AutoridadeComPorta() const { return HostEntreColchetes() + ":" + porta; }
+};
+
+// False when the host or the port is not usable.
+bool LerEndereco(const std::string& texto, const std::string& portaPadrao, TEndereco& e) {
+  std::string resto = texto;
+  if (const std::size_t p = resto.find("://"); p != std::string::npos) {
+    e.esquema = Minusculas(resto.substr(0, p));
+    resto = resto.substr(p + 3);
+  }
+  const std::size_t fim = resto.find_first_of("/?#");
+  std::string autoridade = resto.substr(0, fim);
+  e.caminho = fim == std::string::npos ? "/" : resto.substr(fim);
+  if (e.caminho[0] != '/') e.caminho = "/" + e.caminho;
+  if (const std::size_t arroba = autoridade.rfind('@'); arroba != std::string::npos) {
+    e.credenciais = true;
+    const std::string credenciais = autoridade.substr(0, arroba);
+    const std::size_t doisPontos = credenciais.find(':');
+    e.usuario = DecodificarPercentual(credenciais.substr(0, doisPontos));
+    if (doisPontos != std::string::npos)
+      e.senha = DecodificarPercentual(credenciais.substr(doisPontos + 1));
+    autoridade = autoridade.substr(arroba + 1);
+  }
+  e.porta = portaPadrao;
+  std::string porta;
+  if (!autoridade.empty() && autoridade[0] == '[') {
+    const std::size_t fecha = autoridade.find(']');
+    if (fecha == std::string::npos) return false;
+    e.host = autoridade.substr(1, fecha - 1);
+    const std::string depois = autoridade.substr(fecha + 1);
+    if (!depois.empty()) {
+      if (depois[0] != ':') return false;
+      porta = depois.substr(1);
+    }
+  } else {
+    const std::size_t doisPontos = autoridade.find(':');
+    e.host = autoridade.substr(0, doisPontos);
+    if (doisPontos != std::string::npos) porta = autoridade.substr(doisPontos + 1);
+  }
+  if (!porta.empty()) {
+    int numero = 0;
+    const auto r = std::from_chars(porta.data(), porta.data() + porta.size(), numero);
+    if (r.ec != std::errc() || r.ptr != porta.data() + porta.size() || numero <= 0 ||
+        numero > 65535)
+      return false;
+    e.porta = std::to_string(numero);
+  }
+  e.portaPadrao = e.porta == portaPadrao;
+  return !e.host.empty();
+}
+
 }  // namespace
-
-THTTPReqResp::THTTPReqResp() {
-  static const CURLcode iniciado = curl_global_init(CURL_GLOBAL_DEFAULT);
-  if (iniciado != CURLE_OK || !(curl_ = curl_easy_init()))
-    throw Erro("Não foi possível iniciar a biblioteca de comunicação HTTP");
-}
-
-THTTPReqResp::~THTTPReqResp() {
-  curl_easy_cleanup(curl_);
-}
 
 void THTTPReqResp::DefinirCabecalho(const std::string& nome, const std::string& valor) {
   const std::string chave = Minusculas(Trim(nome));
@@ -103,76 +142,144 @@ void THTTPReqResp::DefinirTempos(long conexaoMs, long totalMs) {
   totalMs_ = totalMs;
 }
 
-int THTTPReqResp::Progresso(void* parametro, curl_off_t, curl_off_t baixado, curl_off_t enviar,
-                            curl_off_t enviado) {
-  auto* self = static_cast<THTTPReqResp*>(parametro);
-  using namespace std::chrono;
-  constexpr auto kIntervalo = seconds(15);
-  const auto agora = steady_clock::now();
-  if (!self->aguardando_) {
-    if (enviar > 0 && enviado >= enviar && baixado == 0) {
-      self->aguardando_ = true;
-      self->inicioEspera_ = self->ultimoAviso_ = agora;
-      self->OnProgresso("aguardando retorno do autorizador ...");
-    }
-  } else if (baixado == 0 && agora - self->ultimoAviso_ >= kIntervalo) {
-    self->ultimoAviso_ = agora;
-    self->OnProgresso("aguardando retorno do autorizador ... (" +
-                      std::to_string(duration_cast<seconds>(agora - self->inicioEspera_).count()) +
-                      " s)");
-  }
-  return 0;
-}
-
-std::string THTTPReqResp::MensagemDeFalha(int codigo, const std::string& detalhe) const {
-  const std::string causa =
-      detalhe.empty() ? curl_easy_strerror(static_cast<CURLcode>(codigo)) : detalhe;
+std::string THTTPReqResp::MensagemDeFalha(const TErroTransporte& erro) const {
+  const std::string& causa = erro.causa;
+  const std::string url = UrlExibida(URL);
   if (!Trim(proxyHost_).empty()) {
     const std::string proxy = UrlExibida(Trim(proxyHost_)) +
                               (Trim(proxyPorta_).empty() ? "" : ":" + Trim(proxyPorta_)) +
                               " (seção Proxy)";
-    if (codigo == CURLE_COULDNT_RESOLVE_PROXY)
-      return "Endereço não encontrado para o proxy " + proxy + " (" + causa + ")";
-    if (codigo == CURLE_COULDNT_CONNECT)
-      return "Não foi possível conectar ao proxy " + proxy + " para chegar a " + UrlExibida(URL) +
-             " (" + causa + ")";
-    if (codigo == CURLE_PROXY || causa.find("CONNECT") != std::string::npos)
-      return "Não foi possível abrir o túnel para " + UrlExibida(URL) + " pelo proxy " + proxy +
-             " (" + causa + ")";
+    switch (erro.falha) {
+      case TFalhaTransporte::ResolverProxy:
+        return "Endereço não encontrado para o proxy " + proxy + " (" + causa + ")";
+      case TFalhaTransporte::ConectarProxy:
+        return "Não foi possível conectar ao proxy " + proxy + " para chegar a " + url + " (" +
+               causa + ")";
+      case TFalhaTransporte::Tunel:
+        return "Não foi possível abrir o túnel para " + url + " pelo proxy " + proxy + " (" +
+               causa + ")";
+      default:
+        break;
+    }
   }
-  switch (codigo) {
-    case CURLE_OPERATION_TIMEDOUT:
-      return "Tempo de espera esgotado na comunicação com " + UrlExibida(URL) + " (" + causa + ")";
-    case CURLE_PEER_FAILED_VERIFICATION:
-      return "Certificado do servidor " + UrlExibida(URL) +
+  switch (erro.falha) {
+    case TFalhaTransporte::Endereco:
+      return "Endereço de WebService não usa HTTPS: " + url;
+    case TFalhaTransporte::Tempo:
+      return "Tempo de espera esgotado na comunicação com " + url + " (" + causa + ")";
+    case TFalhaTransporte::ServidorRecusado:
+      return "Certificado do servidor " + url +
              " não é confiável; a conexão foi recusada (confira a cadeia ICP-Brasil da chave "
              "ArquivoCA da seção WebService: " +
              causa + ")";
-    case CURLE_SSL_CACERT_BADFILE:
+    case TFalhaTransporte::ArquivoCA:
       return "Não foi possível ler o arquivo de autoridades certificadoras \"" + tls_.arquivoCA +
              "\" (" + causa + ")";
-    case CURLE_SSL_CERTPROBLEM:
-      return "Não foi possível usar o certificado digital do cliente na conexão com " +
-             UrlExibida(URL) + " (" + causa + ")";
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_RESOLVE_HOST:
-      return "Endereço não encontrado na comunicação com " + UrlExibida(URL) + " (" + causa + ")";
-    case CURLE_COULDNT_CONNECT:
-      return "Não foi possível conectar a " + UrlExibida(URL) + " (" + causa + ")";
-    case CURLE_GOT_NOTHING:
-      return "O servidor " + UrlExibida(URL) + " encerrou a conexão sem responder";
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
+    case TFalhaTransporte::CertificadoCliente:
+      return "Não foi possível usar o certificado digital do cliente na conexão com " + url + " (" +
+             causa + ")";
+    case TFalhaTransporte::Resolver:
+    case TFalhaTransporte::ResolverProxy:
+      return "Endereço não encontrado na comunicação com " + url + " (" + causa + ")";
+    case TFalhaTransporte::Conectar:
+    case TFalhaTransporte::ConectarProxy:
+      return "Não foi possível conectar a " + url + " (" + causa + ")";
+    case TFalhaTransporte::NadaRecebido:
+      return "O servidor " + url + " encerrou a conexão sem responder";
+    case TFalhaTransporte::Interrompida:
       if (AlertaDeCertificado(causa))
-        return "O servidor " + UrlExibida(URL) + " recusou o certificado digital do cliente (" +
-               causa + ")";
-      return "A conexão com " + UrlExibida(URL) + " foi interrompida (" + causa + ")";
-    case CURLE_UNSUPPORTED_PROTOCOL:
-      return "Endereço de WebService não usa HTTPS: " + UrlExibida(URL);
-    default:
-      return "Falha na comunicação com " + UrlExibida(URL) + " (" + causa + ")";
+        return "O servidor " + url + " recusou o certificado digital do cliente (" + causa + ")";
+      return "A conexão com " + url + " foi interrompida (" + causa + ")";
+    case TFalhaTransporte::Excedeu:
+      return "Resposta grande demais recebida de " + url + "; comunicação interrompida";
+    case TFalhaTransporte::Tunel:
+      break;
   }
+  return "Falha na comunicação com " + url + " (" + causa + ")";
+}
+
+// The exchange itself; every failure raises TErroTransporte.
+std::string THTTPReqResp::Trocar(const std::string& requisicao) {
+  const std::string url = Trim(URL);
+  TEndereco destino;
+  if (Minusculas(url.substr(0, 8)) != "https://") FalharTransporte(TFalhaTransporte::Endereco, "");
+  // Credentials are never sent in an authority's address.
+  if (!LerEndereco(url, "443", destino) || destino.credenciais)
+    FalharTransporte(TFalhaTransporte::Resolver, "URL rejected: Bad hostname or port");
+
+  // The proxy as libcurl took it: "host", "host:port" or "http://[user:password@]host[:port]",
+  // port 1080 when none is given; the settings' user and password win over the address's.
+  const std::string proxyHost = Trim(proxyHost_);
+  const std::string proxyPorta = Trim(proxyPorta_);
+  TEndereco proxy;
+  if (!proxyHost.empty()) {
+    const std::string texto = proxyHost + (proxyPorta.empty() ? "" : ":" + proxyPorta);
+    if (!LerEndereco(texto, "1080", proxy))
+      FalharTransporte(TFalhaTransporte::ResolverProxy,
+                       "Could not resolve proxy: " + UrlExibida(texto));
+    if (!proxy.esquema.empty() && proxy.esquema != "http")
+      FalharTransporte(TFalhaTransporte::Tunel, "proxy scheme not supported: " + proxy.esquema);
+    if (!proxyUsuario_.empty() || !proxySenha_.empty()) {
+      proxy.usuario = proxyUsuario_;
+      proxy.senha = proxySenha_;
+    }
+  }
+
+  TConexaoTls conexao(conexaoMs_, totalMs_);
+  TFalhaTls falhaTls;
+  const ContextoTlsPtr ctx = NovoContextoTls(tls_, falhaTls);
+  if (!ctx) {
+    unsigned long e;
+    std::string causa;
+    while ((e = ERR_get_error()) != 0)
+      if (const char* r = ERR_reason_error_string(e)) causa = r;
+    if (falhaTls == TFalhaTls::ArquivoCA)
+      FalharTransporte(TFalhaTransporte::ArquivoCA,
+                       causa.empty() ? "error setting certificate file" : causa);
+    FalharTransporte(TFalhaTransporte::CertificadoCliente,
+                     causa.empty() ? "unable to use client certificate" : causa);
+  }
+
+  if (OnProgresso) OnProgresso("enviando ao autorizador " + UrlExibida(URL) + " ...");
+  if (proxyHost.empty()) {
+    conexao.Abrir(destino.host, destino.porta, false);
+  } else {
+    conexao.Abrir(proxy.host, proxy.porta, true);
+    conexao.Tunel(destino.AutoridadeComPorta(), proxy.usuario, proxy.senha);
+  }
+  conexao.IniciarTls(ctx.get(), destino.host);
+
+  std::string cabeca = "POST " + destino.caminho + " HTTP/1.1\r\nHost: " + destino.Autoridade() +
+                       "\r\nAccept: */*\r\n";
+  for (const std::string& c : cabecalhos_) {
+    // A header set to nothing is one not sent; the framing is the transport's own.
+    const std::size_t doisPontos = c.find(':');
+    const std::string nome = NomeDoCabecalho(c);
+    if (doisPontos == std::string::npos || Trim(c.substr(doisPontos + 1)).empty() ||
+        nome == "content-length" || nome == "host" || nome == "transfer-encoding" ||
+        c.find_first_of("\r\n") != std::string::npos)
+      continue;
+    cabeca += c + "\r\n";
+  }
+  cabeca += "Content-Length: " + std::to_string(requisicao.size()) + "\r\n\r\n";
+  conexao.Enviar(cabeca);
+  conexao.Enviar(requisicao);
+
+  if (OnProgresso) OnProgresso("aguardando retorno do autorizador ...");
+  const auto inicioEspera = TConexaoTls::Relogio::now();
+  const std::function<void()> aviso = [&] {
+    if (!OnProgresso || conexao.Recebidos() > 0) return;
+    const auto s =
+        std::chrono::duration_cast<std::chrono::seconds>(TConexaoTls::Relogio::now() - inicioEspera)
+            .count();
+    OnProgresso("aguardando retorno do autorizador ... (" + std::to_string(s) + " s)");
+  };
+  TRespostaHttp resposta =
+      LerRespostaHttp([&](char* buf, std::size_t max) { return conexao.Receber(buf, max, aviso); });
+  if (resposta.status >= 300 && resposta.status != 500)
+    throw Erro("Erro HTTP " + std::to_string(resposta.status) + " (" +
+               TextoDoStatus(resposta.linhaStatus) + ") - " + UrlExibida(URL));
+  return std::move(resposta.corpo);
 }
 
 std::string THTTPReqResp::Execute(const std::string& requisicao) {
@@ -180,75 +287,16 @@ std::string THTTPReqResp::Execute(const std::string& requisicao) {
     throw Erro(
         "Nenhum endereço de WebService definido para este serviço na UF, no ambiente e "
         "na forma de emissão configurados");
-  curl_easy_reset(curl_);
   DefinirCabecalho("Content-Type", UseUTF8InHeader ? "text/xml; charset=utf-8" : "text/xml");
   DefinirCabecalho("SOAPAction", "\"" + SoapAction + "\"");
   // No "Expect: 100-continue" round trip before large bodies.
   DefinirCabecalho("Expect", "");
-  if (OnBeforePost) OnBeforePost(*this, curl_);
-
-  ListaCurl lista;
-  for (const auto& c : cabecalhos_) {
-    curl_slist* nova = curl_slist_append(lista.get(), c.c_str());
-    if (!nova) throw Erro("Memória insuficiente para a requisição HTTP");
-    lista.release();
-    lista.reset(nova);
+  if (OnBeforePost) OnBeforePost(*this);
+  try {
+    return Trocar(requisicao);
+  } catch (const TErroTransporte& e) {
+    throw Erro(MensagemDeFalha(e));
   }
-
-  Recepcao recepcao;
-  char erro[CURL_ERROR_SIZE] = {0};
-  curl_easy_setopt(curl_, CURLOPT_URL, URL.c_str());
-  curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl_, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-  curl_easy_setopt(curl_, CURLOPT_POST, 1L);
-  curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, requisicao.data());
-  curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requisicao.size()));
-  curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, lista.get());
-  curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, ReceberCorpo);
-  curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &recepcao);
-  curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, ReceberCabecalho);
-  curl_easy_setopt(curl_, CURLOPT_HEADERDATA, &recepcao);
-  curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, erro);
-  curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, conexaoMs_);
-  curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, totalMs_);
-  ConfigurarTls(curl_, tls_);
-  if (Trim(proxyHost_).empty()) {
-    curl_easy_setopt(curl_, CURLOPT_PROXY, "");
-  } else {
-    const std::string proxy =
-        Trim(proxyHost_) + (Trim(proxyPorta_).empty() ? "" : ":" + Trim(proxyPorta_));
-    curl_easy_setopt(curl_, CURLOPT_PROXY, proxy.c_str());
-    curl_easy_setopt(curl_, CURLOPT_NOPROXY, "");
-    if (!proxyUsuario_.empty())
-      curl_easy_setopt(curl_, CURLOPT_PROXYUSERNAME, proxyUsuario_.c_str());
-    if (!proxySenha_.empty()) curl_easy_setopt(curl_, CURLOPT_PROXYPASSWORD, proxySenha_.c_str());
-  }
-
-  aguardando_ = false;
-  if (OnProgresso) {
-    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, Progresso);
-    curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
-    OnProgresso("enviando ao autorizador " + UrlExibida(URL) + " ...");
-  }
-
-  const CURLcode r = curl_easy_perform(curl_);
-  // The handle must not keep pointers to the locals above.
-  curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, nullptr);
-  curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
-  if (recepcao.excedeu)
-    throw Erro("Resposta grande demais recebida de " + UrlExibida(URL) +
-               "; comunicação interrompida");
-  if (r != CURLE_OK) throw Erro(MensagemDeFalha(r, Trim(erro)));
-
-  long status = 0;
-  curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
-  if (status >= 300 && status != 500)
-    throw Erro("Erro HTTP " + std::to_string(status) + " (" + TextoDoStatus(recepcao.linhaStatus) +
-               ") - " + UrlExibida(URL));
-  return std::move(recepcao.corpo);
 }
 
 }  // namespace zv

@@ -1,24 +1,23 @@
 #pragma once
-// One HTTPS POST of a SOAP request with libcurl: client certificate from memory, server
-// certificate verified (system trust store plus an optional extra CA bundle), optional proxy with
-// credentials, connection and whole-exchange time-outs. No redirect is followed and only HTTPS
-// is spoken.
-#include <curl/curl.h>
-
+// One HTTPS POST of a SOAP request, HTTP/1.1 over OpenSSL: client certificate from memory,
+// server certificate and name verified (system trust store plus an optional extra CA bundle),
+// optional proxy tunnel (CONNECT) with credentials, connection and whole-exchange time-outs. No
+// redirect is followed and only HTTPS is spoken. Written on the TLS library the program loads
+// anyway for signing, so that a process start pays for no general-purpose transfer library.
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "security/certificado.h"
+#include "webservices/falha_transporte.h"
 #include "webservices/tls_cliente.h"
 
 namespace zv {
 
 class THTTPReqResp {
  public:
-  THTTPReqResp();
-  ~THTTPReqResp();
+  THTTPReqResp() = default;
   THTTPReqResp(const THTTPReqResp&) = delete;
   THTTPReqResp& operator=(const THTTPReqResp&) = delete;
 
@@ -27,8 +26,8 @@ class THTTPReqResp {
   std::string SoapAction;
   // Declares UTF-8 in the content type the transport sets by default.
   bool UseUTF8InHeader = false;
-  // Runs right before the POST with the request handle; whatever it raises ends the call.
-  std::function<void(THTTPReqResp&, CURL*)> OnBeforePost;
+  // Runs right before the POST; whatever it raises ends the call.
+  std::function<void(THTTPReqResp&)> OnBeforePost;
   // Short texts for a person waiting: when the request leaves, when it has been sent, and every
   // few seconds while the answer does not come.
   std::function<void(const std::string&)> OnProgresso;
@@ -51,18 +50,13 @@ class THTTPReqResp {
   const std::vector<std::string>& Cabecalhos() const { return cabecalhos_; }
 
  private:
-  static int Progresso(void* parametro, curl_off_t baixar, curl_off_t baixado, curl_off_t enviar,
-                       curl_off_t enviado);
-  std::string MensagemDeFalha(int codigo, const std::string& detalhe) const;
+  std::string Trocar(const std::string& requisicao);
+  std::string MensagemDeFalha(const TErroTransporte& erro) const;
 
-  CURL* curl_ = nullptr;
   std::vector<std::string> cabecalhos_;
   TTlsCliente tls_;
   std::string proxyHost_, proxyPorta_, proxyUsuario_, proxySenha_;
   long conexaoMs_ = 30000, totalMs_ = 120000;
-  // While the answer is awaited: since when, and when the last line was given.
-  bool aguardando_ = false;
-  std::chrono::steady_clock::time_point inicioEspera_, ultimoAviso_;
 };
 
 }  // namespace zv

@@ -80,7 +80,7 @@ void TWebServicesBase::Executar() {
   const std::string envelope = MontarEnvelope(s);
 
   THTTPReqResp transporte;
-  transporte.OnBeforePost = [this](THTTPReqResp& t, CURL* handle) { AntesDoEnvio(t, handle); };
+  transporte.OnBeforePost = [this](THTTPReqResp& t) { AntesDoEnvio(t); };
   transporte.OnProgresso = [this](const std::string& texto) { FComponente.Progresso(texto); };
   transporte.URL = FURL;
   transporte.UseUTF8InHeader = true;
@@ -107,7 +107,7 @@ void TWebServicesBase::Executar() {
   }
 }
 
-void TWebServicesBase::AntesDoEnvio(THTTPReqResp& transporte, CURL*) {
+void TWebServicesBase::AntesDoEnvio(THTTPReqResp& transporte) {
   try {
     transporte.DefinirCertificadoCliente(FConfiguracoes.CertificadoCliente());
   } catch (const std::exception& e) {

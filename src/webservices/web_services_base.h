@@ -71,7 +71,7 @@ class TWebServicesBase {
   // the status set back to idle.
   void Executar();
   // The HTTP hook: client certificate, proxy, extra CAs, time-outs and content type.
-  void AntesDoEnvio(THTTPReqResp& transporte, CURL* handle);
+  void AntesDoEnvio(THTTPReqResp& transporte);
 
   // The prefix of the request and answer files of the current exchange ("yyyymmddhhnnss-PID-N",
   // the same for both): concurrent runs, and repeated calls of one run, never share a name.

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base64.h"
 #include "platform/erro.h"
 #include "security/certificado.h"
 #include "support/pki.h"
 #include "webservices/mensagem_erro.h"
+#include "webservices/proxy_connect.h"
 #include "webservices/servidor_tls.h"
 
 namespace {
@@ -35,8 +37,7 @@ class TransporteHTTP : public ::testing::Test {
 
 TEST_F(TransporteHTTP, PostaComCertificadoDoClienteERecebeACorpoDaResposta) {
   servidor.Responder(ServidorTLSTeste::RespostaHttp(200, "OK", "<resposta>ok</resposta>"));
-  transporte.OnBeforePost = [](zv::THTTPReqResp& t, CURL* handle) {
-    EXPECT_NE(handle, nullptr);
+  transporte.OnBeforePost = [](zv::THTTPReqResp& t) {
     t.DefinirCabecalho("content-type", "application/soap+xml; charset=utf-8");
   };
   const std::string corpo = std::string("<?xml version=\"1.0\"?><a>\xC3\xA7</a>") + "\r\n";
@@ -109,6 +110,49 @@ TEST_F(TransporteHTTP, AutoridadeQueNaoRespondeTerminaNoTempoLimite) {
       << msg;
 }
 
+TEST_F(TransporteHTTP, RespostaEmPartesOuAteOFimDaConexao) {
+  servidor.Responder(
+      "HTTP/1.1 200 OK\r\nTransfer-Encoding: "
+      "chunked\r\n\r\n5\r\n<ret>\r\n6\r\n</ret>\r\n0\r\n\r\n");
+  EXPECT_EQ(transporte.Execute("x"), "<ret></ret>");
+  servidor.Responder("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n<ret>sem tamanho</ret>");
+  EXPECT_EQ(transporte.Execute("x"), "<ret>sem tamanho</ret>");
+  servidor.Responder("HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\n<ret>cortada");
+  const std::string msg = MensagemDoErro(transporte, "x");
+  EXPECT_EQ(msg.find("A conexão com " + servidor.URL("/ws/Servico.asmx") + " foi interrompida ("),
+            0u)
+      << msg;
+}
+
+// The proxy written as an address with its credentials (percent-encoded): the tunnel carries
+// them decoded, and no message shows them.
+TEST_F(TransporteHTTP, ProxyComCredenciaisNoEndereco) {
+  servidor.Responder(ServidorTLSTeste::RespostaHttp(200, "OK", "<ok/>"));
+  zvtest::ProxyTeste proxy;
+  transporte.DefinirProxy("http://us%40er:p%3As@127.0.0.1", std::to_string(proxy.Porta()), "", "");
+  EXPECT_EQ(transporte.Execute("x"), "<ok/>");
+  const std::string pedido = proxy.Pedido();
+  EXPECT_EQ(
+      pedido.rfind("CONNECT 127.0.0.1:" + std::to_string(servidor.Porta()) + " HTTP/1.1\r\n", 0),
+      0u)
+      << pedido;
+  EXPECT_NE(pedido.find("Proxy-Authorization: Basic " + zv::CodificarBase64("us@er:p:s")),
+            std::string::npos)
+      << pedido;
+  // The settings' user and password win over the address's.
+  transporte.DefinirProxy("http://a:b@127.0.0.1", std::to_string(proxy.Porta()), "u", "s");
+  EXPECT_EQ(transporte.Execute("x"), "<ok/>");
+  EXPECT_NE(proxy.Pedido().find("Basic " + zv::CodificarBase64("u:s")), std::string::npos);
+  // Only an HTTP proxy opens a tunnel.
+  transporte.DefinirProxy("socks5://x:segredo@127.0.0.1", "1", "", "");
+  const std::string msg = MensagemDoErro(transporte, "x");
+  EXPECT_EQ(msg.find("Não foi possível abrir o túnel para " + servidor.URL("/ws/Servico.asmx") +
+                     " pelo proxy socks5://127.0.0.1:1 (seção Proxy)"),
+            0u)
+      << msg;
+  EXPECT_EQ(msg.find("segredo"), std::string::npos);
+}
+
 TEST(TransporteHTTPEndereco, EnderecoVazioOuSemHttpsFalhaAntesDeConectar) {
   zv::THTTPReqResp t;
   EXPECT_EQ(MensagemDoErro(t, "x"),
@@ -116,6 +160,12 @@ TEST(TransporteHTTPEndereco, EnderecoVazioOuSemHttpsFalhaAntesDeConectar) {
             "forma de emissão configurados");
   t.URL = "http://127.0.0.1:1/ws";
   EXPECT_EQ(MensagemDoErro(t, "x"), "Endereço de WebService não usa HTTPS: http://127.0.0.1:1/ws");
+  // Credentials never travel in an authority's address; the message does not show them.
+  t.URL = "https://u:segredo@127.0.0.1:1/ws";
+  const std::string msg = MensagemDoErro(t, "x");
+  EXPECT_EQ(msg.find("Endereço não encontrado na comunicação com https://127.0.0.1:1/ws"), 0u)
+      << msg;
+  EXPECT_EQ(msg.find("segredo"), std::string::npos);
 }
 
 }  // namespace
