@@ -2,6 +2,7 @@
 // CT-e.
 #include "app/contingencia.h"
 #include "app/email.h"
+#include "app/epec.h"
 #include "app/fluxos.h"
 #include "app/linha_log.h"
 #include "app/pendentes_emissao.h"
@@ -67,34 +68,93 @@ std::string MensagemDeFalha(const std::exception& e) {
   return MontarRetorno(codigo, e.what());
 }
 
-// What follows the authorisation. Each step's failure is added to the line that already tells
-// the authorisation; none may turn it into a failure.
-void ImprimirEEnviar(TExecucao& ex, TResultado& resultado) {
+// The DACTE of the first document with the protocol given (none for a CT-e issued in EPEC, whose
+// DACTE carries the contingency marks instead), opened when the settings say so. Failures are
+// added to the line that already tells the outcome.
+void Imprimir(TExecucao& ex, TResultado& resultado, const std::string& protocolo,
+              const std::string& dataHora) {
   TZevuCTe& cte = *ex.componente;
   Conhecimento& primeiro = cte.Conhecimentos.Items(0);
   const TGeralConf& geral = cte.Configuracoes.Geral;
   try {
     TdmCTeReport& relatorio = ex.Relatorio();
     relatorio.Documento = &primeiro.CTe;
-    const TCTeRecepcao& recepcao = *cte.WebServices->Recepcao;
-    relatorio.DataHoraAutorizacao = recepcao.ProtocoloAutorizacao.nProt == recepcao.Protocolo
-                                        ? recepcao.ProtocoloAutorizacao.dhRecbto
-                                        : "";
-    relatorio.ExecutarDACTe(ex.RavDACTE, geral.PathSalvarPDF, recepcao.Protocolo, ex.LogoMarca);
+    relatorio.DataHoraAutorizacao = dataHora;
+    relatorio.ExecutarDACTe(ex.RavDACTE, geral.PathSalvarPDF, protocolo, ex.LogoMarca);
   } catch (const std::exception& e) {
     resultado.Avisar(std::string("DACTE não gerada: ") + e.what());
   }
   try {
-    AbrirPDF(
-        {geral.PathSalvarPDF, geral.AbrirPDFAuto, primeiro.CTe.infCTe.ID, primeiro.Confirmada()},
-        true);
+    AbrirPDF({geral.PathSalvarPDF, geral.AbrirPDFAuto, primeiro.CTe.infCTe.ID,
+              primeiro.Confirmada() || primeiro.CTe.Ide.tpEmis == teEPECSVC},
+             true);
   } catch (const std::exception& e) {
     resultado.Avisar(std::string("PDF não aberto: ") + e.what());
   }
+}
+
+// What follows the authorisation. Each step's failure is added to the line that already tells
+// the authorisation; none may turn it into a failure.
+void ImprimirEEnviar(TExecucao& ex, TResultado& resultado) {
+  TZevuCTe& cte = *ex.componente;
+  Conhecimento& primeiro = cte.Conhecimentos.Items(0);
+  const TGeralConf& geral = cte.Configuracoes.Geral;
+  const TCTeRecepcao& recepcao = *cte.WebServices->Recepcao;
+  Imprimir(ex, resultado, recepcao.Protocolo,
+           recepcao.ProtocoloAutorizacao.nProt == recepcao.Protocolo
+               ? recepcao.ProtocoloAutorizacao.dhRecbto
+               : "");
   resultado.AvisarEmail(EnviarEmailCTe(ex.EmailsComando, "", primeiro.CTe.infCTe.ID,
                                        primeiro.CTe.Ide.nCT, geral.PathSalvarPDF,
                                        geral.PathSalvarXML, ex.Email, ex.ArquivoSaidaPadrao,
                                        cte.Configuracoes.WebServices.ArquivoCA));
+}
+
+// EPEC: the CT-e (tpEmis 4) is signed and kept, recorded as pending transmission, its EPEC
+// registered at the state's SVC and its contingency DACTE printed. The line says 136 with the
+// EPEC's protocol, never an authorisation; /PENDENTES sends the CT-e home once it is back.
+void EmitirEmEPEC(TExecucao& ex, const TEscolhaEmissao& escolha, TResultado& resultado,
+                  const TDiarioPendentes& diario) {
+  TZevuCTe& cte = *ex.componente;
+  cte.Preparar();
+  const Conhecimento& item = cte.Conhecimentos.Items(0);
+  resultado.chave = item.Chave();
+  // In the journal before the EPEC leaves: a CT-e whose EPEC may stand is never forgotten.
+  RegistrarAntesDoEnvio(diario, item, kSituacaoEPEC);
+  std::string mensagem;
+  std::unique_ptr<TEventoRegistrado> registrado;
+  try {
+    registrado =
+        RegistrarEPEC(ex, resultado.chave, item.CTe.XMLAssinado, escolha.svc, mensagem, resultado);
+  } catch (...) {
+    // Raised before the event left (its detail, signature or schema): nothing stands.
+    diario.Remover(resultado.chave);
+    throw;
+  }
+  if (!registrado) {
+    resultado.mensagem = "ERRO: EPEC não registrado na " + NomeDaSvc(escolha.svc) + ": " + mensagem;
+    if (EPECRespondido(ex)) {
+      // Refused: no EPEC stands for this key, nothing is pending.
+      diario.Remover(resultado.chave);
+      resultado.mensagem += ". O CT-e não foi emitido";
+    } else {
+      resultado.mensagem +=
+          " | EPEC enviado sem resposta: CT-e pendente. Não reutilize este número; execute "
+          "/PENDENTES quando a SEFAZ voltar";
+    }
+    resultado.Gravar();
+    return;
+  }
+  const TEventoRetorno& retorno = *cte.WebServices->EnvEvento->EventoRetorno;
+  resultado.mensagem = MontarRetorno(std::to_string(retorno.cStat), retorno.xMotivo);
+  resultado.coluna5 = "0";
+  resultado.protocolo = registrado->protocolo;
+  resultado.validade = ValidadeCertificado(ex);
+  resultado.Anotar(item.AlertaImportacao);
+  resultado.Anotar(AvisoEPECRegistrado(escolha, cte.Configuracoes.WebServices.UF()));
+  resultado.Anotar(AvisoDePendentes(diario, resultado.chave));
+  resultado.Gravar();
+  Imprimir(ex, resultado, "", "");
 }
 
 }  // namespace
@@ -113,7 +173,11 @@ void ExecutarEmitirCT(TExecucao& ex) {
     CarregarEntrada(ex, caminho);
     escolha = EscolherFormaEmissao(ex);
     if (escolha.forma != teNormal)
-      PrepararContingencia(cte.Conhecimentos.Items(0).CTe, escolha.forma);
+      PrepararContingencia(ex, cte.Conhecimentos.Items(0).CTe, escolha.forma);
+    if (escolha.forma == teEPECSVC) {
+      EmitirEmEPEC(ex, escolha, resultado, diario);
+      return;
+    }
     // The CT-e is in the journal before it leaves: an answer that never comes (a kill, a lost
     // connection) leaves it pending for /PENDENTES, never forgotten.
     cte.AntesDeEnviar = [&](const Conhecimento& item) {

@@ -133,11 +133,22 @@ std::unique_ptr<TEventoRegistrado> Registrar(TExecucao& ex, const TComandoEvento
     campos->nProt = ProtocoloDoCTe(ex, chave, mensagem);
     if (campos->nProt.empty()) return nullptr;
   }
+  // The author is the party running the program; the authority decides whether it may.
+  return RegistrarEvento(ex, chave, sequencia, std::move(detalhe),
+                         comando.autorDaChave ? std::string() : ex.Emitente.CNPJ, mensagem, linha);
+}
+
+}  // namespace
+
+std::unique_ptr<TEventoRegistrado> RegistrarEvento(TExecucao& ex, const std::string& chave,
+                                                   int sequencia,
+                                                   std::unique_ptr<TDetEvento> detalhe,
+                                                   const std::string& autor, std::string& mensagem,
+                                                   TResultado& linha) {
   std::unique_ptr<TEvento> evento = NovoEvento(ex);
   TInfEvento& inf = evento->InfEvento;
   inf.DefinirChave(chave);
-  // The author is the party running the program; the authority decides whether it may.
-  if (!comando.autorDaChave && !ex.Emitente.CNPJ.empty()) inf.DefinirDocumento(ex.Emitente.CNPJ);
+  if (!autor.empty()) inf.DefinirDocumento(autor);
   inf.DefinirAmbiente(ex.componente->Configuracoes.WebServices.Ambiente() == taHomologacao);
   inf.nSeqEvento = sequencia;
   inf.DefinirDetalhe(std::move(detalhe));
@@ -168,8 +179,6 @@ std::unique_ptr<TEventoRegistrado> Registrar(TExecucao& ex, const TComandoEvento
   Guardar(*registrado, existente->nSeqEvento, existente->procEventoCTe, linha);
   return registrado;
 }
-
-}  // namespace
 
 void ExecutarEventoDoCTe(TExecucao& ex, const TComandoEvento& comando) {
   TResultado linha(ex, comando.operacao);

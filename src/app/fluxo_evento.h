@@ -50,6 +50,17 @@ void ExecutarEventoDoCTe(TExecucao& ex, const TComandoEvento& comando);
 // The detail of the withdrawal (event type `tipo`) of the event whose protocol is the command's
 // fourth argument; a protocol not of the layout's form is refused by name.
 TMontarDetalhe MontarCancelamentoDeEvento(int tipo);
+// The part every event shares once its detail is built and the web services point at the
+// authority that takes it: the event about `chave` (authored by `autor`, the key's issuer when
+// empty) signed and sent, a duplicate settled by the CT-e's situation, the processed event kept.
+// Null when nothing was registered, with the answer's status and reason (or "ERR-" and the
+// failure of the exchange) in `mensagem`; failures after a registration are noted on `linha`.
+// Signing and saving errors raise.
+std::unique_ptr<TEventoRegistrado> RegistrarEvento(TExecucao& ex, const std::string& chave,
+                                                   int sequencia,
+                                                   std::unique_ptr<TDetEvento> detalhe,
+                                                   const std::string& autor, std::string& mensagem,
+                                                   TResultado& linha);
 
 // The notice mailed after a registered event: its description, the issuer, the key, the
 // sequence and the protocol; the processed event (and `anexos`) attached.

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "app/contingencia.h"
+#include "app/evento_comum.h"
 #include "app/fluxos.h"
 #include "app/linha_log.h"
 #include "app/pendentes_emissao.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr int kAutorizado = 100;
 constexpr int kCancelado = 101;
 constexpr int kNaoConsta = 217;
+constexpr int kEPECNaoEncontrado = 641;
 constexpr std::time_t kPrazoHoras = 168;
 constexpr std::time_t kAvisoHoras = 24;
 
@@ -27,16 +29,10 @@ struct TLinhaPendente {
   std::string chave, mensagem, protocolo;
 };
 
-// The emission form of the key, whose authority answers for it.
-TpcnTipoEmissao FormaDaChave(const TRegistroPendente& r) {
-  switch (r.tpEmis()) {
-    case '7':
-      return teSVC_RS;
-    case '8':
-      return teSVC_SP;
-    default:
-      return teNormal;
-  }
+std::string SemResposta(const std::exception& e) {
+  return "PENDENTE: sem resposta da SEFAZ (" +
+         SubstituirTodos(SubstituirTodos(e.what(), "\r", " "), "\n", " ") +
+         "); execute /PENDENTES de novo quando ela voltar";
 }
 
 // The 168 hours the rules give a CT-e issued in contingency, or a pending return, to reach the
@@ -69,15 +65,13 @@ void GuardarAutorizado(TExecucao& ex, const TRegistroPendente& r, const TInfProt
 TLinhaPendente Resolver(TExecucao& ex, const TDiarioPendentes& diario, const TRegistroPendente& r) {
   TLinhaPendente linha{r.chave, "", ""};
   TZevuCTe& cte = *ex.componente;
-  cte.Configuracoes.Geral.SetFormaEmissao(FormaDaChave(r));
+  cte.Configuracoes.Geral.SetFormaEmissao(FormaDaChave(r.chave));
   TCTeConsulta& consulta = *cte.WebServices->Consulta;
   consulta.chCTe = r.chave;
   try {
     consulta.Processar();
   } catch (const std::exception& e) {
-    linha.mensagem = "PENDENTE: sem resposta da SEFAZ (" +
-                     SubstituirTodos(SubstituirTodos(e.what(), "\r", " "), "\n", " ") +
-                     "); execute /PENDENTES de novo quando ela voltar";
+    linha.mensagem = SemResposta(e);
     return linha;
   }
   const std::string retorno = MontarRetorno(std::to_string(consulta.cStat), consulta.xMotivo);
@@ -109,6 +103,58 @@ TLinhaPendente Resolver(TExecucao& ex, const TDiarioPendentes& diario, const TRe
   return linha;
 }
 
+// A CT-e issued in EPEC goes to the state's authority as it was signed and printed. 641 (its
+// EPEC not seen there yet) keeps it pending; any other refusal is final.
+TLinhaPendente TransmitirEPEC(TExecucao& ex, const TDiarioPendentes& diario,
+                              const TRegistroPendente& r) {
+  TLinhaPendente linha{r.chave, "", ""};
+  TZevuCTe& cte = *ex.componente;
+  const std::string arquivo =
+      IncluirBarraFinal(cte.Configuracoes.Geral.PathSalvar()) + r.chave + "-ass.xml";
+  std::string assinado;
+  if (!TentarLerArquivo(arquivo, assinado))
+    throw Erro("CT-e em EPEC sem o arquivo assinado " + arquivo + ": não pode ser transmitido");
+  assinado = SubstituirTodos(assinado, "\r\n", "\n");
+  cte.Conhecimentos.Clear();
+  cte.Conhecimentos.CarregarArquivo(arquivo);
+  Conhecimento& item = cte.Conhecimentos.Items(0);
+  if (item.Chave() != r.chave)
+    throw Erro("o arquivo " + arquivo + " não é o CT-e desta chave: não pode ser transmitido");
+  item.CTe.XMLAssinado = assinado;
+  item.SetXML(assinado);
+  DirecionarAoAutorizadorDaChave(ex, r.chave);
+  try {
+    cte.WebServices->Enviar(item.CTe.Ide.nCT);
+  } catch (const ErroAutoridade& e) {
+    const std::string retorno = MontarRetorno(std::to_string(e.cStat()), e.what());
+    if (e.cStat() == kEPECNaoEncontrado) {
+      linha.mensagem = "PENDENTE: " + retorno;
+      return linha;
+    }
+    linha.mensagem = "ERRO: " + retorno +
+                     "^pCT-e em EPEC recusado pela SEFAZ autorizadora: o EPEC desta chave continua "
+                     "registrado; corrija e transmita este número (tpEmis 4, mesmos valores, "
+                     "tomador, modal e UF do EPEC) dentro das 168 horas";
+    diario.Remover(r.chave);
+    return linha;
+  } catch (const std::exception& e) {
+    linha.mensagem = SemResposta(e);
+    return linha;
+  }
+  const TCTeRecepcao& recepcao = *cte.WebServices->Recepcao;
+  try {
+    GuardarAutorizado(ex, r, recepcao.ProtocoloAutorizacao);
+  } catch (const std::exception& e) {
+    linha.mensagem =
+        MontarRetorno(std::to_string(recepcao.cStat), recepcao.xMotivo) + "^pPENDENTE: " + e.what();
+    return linha;
+  }
+  linha.mensagem = MontarRetorno(std::to_string(recepcao.cStat), recepcao.xMotivo);
+  linha.protocolo = recepcao.Protocolo;
+  diario.Remover(r.chave);
+  return linha;
+}
+
 }  // namespace
 
 void ExecutarPendentes(TExecucao& ex) {
@@ -123,7 +169,7 @@ void ExecutarPendentes(TExecucao& ex) {
   for (const TRegistroPendente& r : registros) {
     TLinhaPendente linha;
     try {
-      linha = Resolver(ex, diario, r);
+      linha = r.situacao == kSituacaoEPEC ? TransmitirEPEC(ex, diario, r) : Resolver(ex, diario, r);
     } catch (const std::exception& e) {
       linha = {r.chave, std::string("PENDENTE: ") + e.what(), ""};
     }

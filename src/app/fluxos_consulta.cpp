@@ -1,5 +1,6 @@
 // The read-only commands: service status, taxpayer registry, situation of one CT-e.
 #include "app/chave_comando.h"
+#include "app/contingencia.h"
 #include "app/fluxos.h"
 #include "app/linha_log.h"
 #include "app/resultado.h"
@@ -35,6 +36,9 @@ void ExecutarConsultarCadastro(TExecucao& ex) {
 void ExecutarConsultarCT(TExecucao& ex) {
   const std::string chave = ChaveDoArgumento(ex, 2);
   if (RecusarChaveInvalida(ex, "CONSULTAR", chave)) return;
+  // A CT-e authorised in an SVC is answered for by that SVC at any time.
+  if (const TpcnTipoEmissao forma = FormaDaChave(chave); forma != teNormal)
+    ex.componente->Configuracoes.Geral.SetFormaEmissao(forma);
   TCTeConsulta& consulta = *ex.componente->WebServices->Consulta;
   consulta.chCTe = chave;
   consulta.Processar();

@@ -13,9 +13,11 @@ TDiarioPendentes DiarioDaExecucao(const TExecucao& ex) {
                           "pendentes" + std::string(1, SeparadorPasta()));
 }
 
-void RegistrarAntesDoEnvio(const TDiarioPendentes& diario, const Conhecimento& item) {
+void RegistrarAntesDoEnvio(const TDiarioPendentes& diario, const Conhecimento& item,
+                           const std::string& situacao) {
   TRegistroPendente novo;
   novo.chave = item.Chave();
+  novo.situacao = situacao;
   novo.enviadoEm = std::time(nullptr);
   novo.frete = TDiarioPendentes::IdentificarFrete(item.CTe.XMLAssinado);
   if (novo.tpEmis() != '1') {

@@ -10,12 +10,15 @@
 
 namespace zv {
 
+inline constexpr const char* kSituacaoEnviado = "enviado";
+inline constexpr const char* kSituacaoEPEC = "epec";
+
 struct TRegistroPendente {
   std::string chave;
   // When the CT-e was sent (or its EPEC registered), seconds since the epoch.
   std::time_t enviadoEm = 0;
   // "enviado": sent, no final answer yet; "epec": EPEC registered, the CT-e still to be sent.
-  std::string situacao = "enviado";
+  std::string situacao = kSituacaoEnviado;
   // What identifies the freight (parties, value, documents), to find it issued again.
   std::string frete;
   // The key of a CT-e that later carried the same freight in contingency.

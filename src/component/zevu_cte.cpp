@@ -14,7 +14,7 @@ void TZevuCTe::SetStatus(TStatusWS valor) {
   if (OnStatusChange) OnStatusChange(*this);
 }
 
-bool TZevuCTe::Enviar(int lote) {
+void TZevuCTe::Preparar() {
   Conhecimentos.GerarCTe();
   Conhecimentos.Validar();
   for (int i = 0; i < Conhecimentos.Count(); ++i) {
@@ -24,6 +24,10 @@ bool TZevuCTe::Enviar(int lote) {
     Configuracoes.Geral.SalvarArquivo(item.Chave() + "-ass.xml", item.CTe.XMLAssinado,
                                       TDurabilidade::Documento);
   }
+}
+
+bool TZevuCTe::Enviar(int lote) {
+  Preparar();
   if (AntesDeEnviar && Conhecimentos.Count() > 0) AntesDeEnviar(Conhecimentos.Items(0));
   const bool enviado = WebServices->Enviar(lote);
   const TCTeRecepcao& recepcao = *WebServices->Recepcao;

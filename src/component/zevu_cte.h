@@ -29,8 +29,11 @@ class TZevuCTe : public IComponenteWS {
   // exception stops the send.
   std::function<void(const Conhecimento&)> AntesDeEnviar;
 
-  // Regenerates, signs and validates every document, keeps a signed copy of each, sends the
-  // first one and stores the processed file of every confirmed document.
+  // Regenerates, signs and validates every document and keeps a signed copy of each
+  // (key + "-ass.xml" in the general folder).
+  void Preparar();
+  // Prepares every document, sends the first one and stores the processed file of every
+  // confirmed document.
   bool Enviar(int lote);
 
   TStatusWS Status() const { return status_; }

@@ -16,7 +16,8 @@ std::string TCTe::qrCodCTe() const {
   const std::string municipio = std::to_string(Emit.EnderEmit.cMun);
   const int cUF = TextoParaInteiroDef(municipio.substr(0, 2), 0);
   return EnderecoQRCode(cUF, Ide.tpAmb) + "?chCTe=" + SubstituirPrimeiro(infCTe.ID, "CTe", "") +
-         "&tpAmb=" + EnumParaCodigo(Ide.tpAmb);
+         "&tpAmb=" + EnumParaCodigo(Ide.tpAmb) +
+         (AssinaturaQRCode.empty() ? "" : "&sign=" + AssinaturaQRCode);
 }
 
 }  // namespace zv

@@ -150,10 +150,14 @@ class TCTe {
   std::unique_ptr<TinfPAA> infPAA;
   const std::string TZD;
   TSignature signature;
+  // The key signed by the CT-e's certificate (Base64), which the QR code of a CT-e issued in
+  // contingency (EPEC, FS-DA) carries as its "sign" parameter; empty in every other form.
+  std::string AssinaturaQRCode;
 
   // The QR-code text: the state's consultation page (by the first two digits of the issuer's
-  // municipality code and tpAmb) + "?chCTe=" + the key + "&tpAmb=" + the environment code.
-  // Without a page for the state the text is the query alone.
+  // municipality code and tpAmb) + "?chCTe=" + the key + "&tpAmb=" + the environment code, and
+  // "&sign=" + AssinaturaQRCode when there is one. Without a page for the state the text is the
+  // query alone.
   std::string qrCodCTe() const;
 };
 

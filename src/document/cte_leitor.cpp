@@ -416,6 +416,12 @@ void TCTeR::LerCompAnuAut() {
     paa.Modulus = Texto("Modulus");
     paa.Exponent = Texto("Exponent");
   }
+  // The contingency QR code's signature is written again as it was.
+  if (Grupo(1, "infCTeSupl")) {
+    const std::string qrCode = Texto("qrCodCTe");
+    const std::size_t sign = qrCode.find("&sign=");
+    if (sign != std::string::npos) CTe.AssinaturaQRCode = qrCode.substr(sign + 6);
+  }
 }
 
 void TCTeR::LerProtocolo() {

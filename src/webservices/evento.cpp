@@ -172,6 +172,8 @@ std::string SufixoDoEvento(int tpEvento) {
       return "-vinc-pgto";
     case kEventoCancVinculoPagamento:
       return "-canc-vinc-pgto";
+    case kEventoEPEC:
+      return "-epec";
     default:
       return {};
   }

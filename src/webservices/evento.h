@@ -65,7 +65,7 @@ class TEvento {
   void GerarAssinarSalvar(std::string& xmlAssinado);
   // The signed file's name: key + "-" + sequence + "-CC.xml" / "-Can.xml" / "-desacordo.xml" /
   // "-canc-desacordo.xml" / "-entrega.xml" / "-canc-entrega.xml" / "-insucesso.xml" /
-  // "-canc-insucesso.xml"; empty for other types.
+  // "-canc-insucesso.xml" / "-epec.xml"; empty for other types.
   std::string NomeArquivoEvento() const;
   // The signed text of the last GerarAssinarSalvar.
   const std::string& XmlAssinado() const { return xmlAssinado_; }

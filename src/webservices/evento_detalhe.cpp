@@ -231,6 +231,32 @@ std::vector<std::pair<std::string, std::string>> TDetEventoCancelamentoDeEvento:
   }
 }
 
+xmlNode* TDetEventoEPEC::GerarNoDetalhe(xmlDoc* documento) const {
+  xmlNode* no = xmlNewDocNode(documento, nullptr, X("evEPECCTe"), nullptr);
+  const auto campo = [](xmlNode* pai, const char* nome, const std::string& valor) {
+    if (!valor.empty())
+      xmlNodeAddContent(xmlNewChild(pai, nullptr, X(nome), nullptr), X(valor.c_str()));
+  };
+  campo(no, "descEvento", descEvento);
+  campo(no, "xJust", xJust);
+  campo(no, "vICMS", vICMS);
+  campo(no, "vICMSST", vICMSST);
+  campo(no, "vTPrest", vTPrest);
+  campo(no, "vCarga", vCarga);
+  xmlNode* tomador = xmlNewChild(no, nullptr, X("toma4"), nullptr);
+  campo(tomador, "toma", toma);
+  campo(tomador, "UF", tomaUF);
+  campo(tomador, "CNPJ", tomaCNPJ);
+  campo(tomador, "CPF", tomaCPF);
+  campo(tomador, "IE", tomaIE);
+  campo(no, "modal", modal);
+  campo(no, "UFIni", UFIni);
+  campo(no, "UFFim", UFFim);
+  campo(no, "tpCTe", tpCTe);
+  campo(no, "dhEmi", dhEmi);
+  return no;
+}
+
 TManifestacaoDestinatario::TManifestacaoDestinatario(int tipo) : tipo_(tipo) {
   descEvento = DescricaoManifestacao(tipo);
 }

@@ -25,6 +25,7 @@ inline constexpr int kEventoInsucessoEntrega = 110190;
 inline constexpr int kEventoCancInsucessoEntrega = 110191;
 inline constexpr int kEventoVinculoPagamento = 110300;
 inline constexpr int kEventoCancVinculoPagamento = 110301;
+inline constexpr int kEventoEPEC = 110113;
 
 class TDetEvento {
  public:
@@ -41,6 +42,9 @@ class TDetEvento {
   // The name of the detail's element when it is checked against its own schema (name +
   // "_v4.00.xsd") before the event is signed; empty when the detail is left to the authority.
   virtual std::string ElementoValidado() const { return {}; }
+  // The status the authority answers when it registers the event: 135, linked to the CT-e; 136
+  // for an event that needs no CT-e yet (EPEC).
+  virtual int StatusDoRegistro() const { return 135; }
 };
 
 // Cancellation: the event writer builds evCancCTe from these fields itself.
@@ -200,6 +204,25 @@ class TDetEventoCancelamentoDeEvento : public TDetEventoCampos {
 
  private:
   int tipo_;
+};
+
+// The prior event of a CT-e issued in contingency (EPEC, evEPECCTe): what the state's authority
+// will find again in the CT-e when it arrives. Values are texts in the layout's form (two
+// decimals, the date-time with its zone); vICMSST and IE are left out when empty.
+class TDetEventoEPEC : public TDetEvento {
+ public:
+  TDetEventoEPEC() { descEvento = "EPEC"; }
+  std::string xJust;
+  std::string vICMS, vICMSST, vTPrest, vCarga;
+  std::string toma;  // 0 sender, 1 dispatcher, 2 receiver, 3 recipient, 4 other
+  std::string tomaUF, tomaCNPJ, tomaCPF, tomaIE;
+  std::string modal, UFIni, UFFim;
+  std::string tpCTe = "0";
+  std::string dhEmi;
+  int TipoEvento() const override { return kEventoEPEC; }
+  xmlNode* GerarNoDetalhe(xmlDoc* documento) const override;
+  std::string ElementoValidado() const override { return "evEPECCTe"; }
+  int StatusDoRegistro() const override { return 136; }
 };
 
 // The recipient's manifestations: no command registers them, so they carry no element.

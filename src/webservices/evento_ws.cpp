@@ -68,7 +68,9 @@ void TEventoWS::LerResposta() {
 }
 
 bool TEventoWS::Registrado() const {
-  return EventoRetorno && EventoRetorno->cStat == kEventoRegistrado && Divergencia.empty();
+  const TDetEvento* detalhe = Evento ? Evento->InfEvento.Detalhe.get() : nullptr;
+  const int esperado = detalhe ? detalhe->StatusDoRegistro() : kEventoRegistrado;
+  return EventoRetorno && EventoRetorno->cStat == esperado && Divergencia.empty();
 }
 
 bool TEventoWS::Processar() {

@@ -88,12 +88,14 @@ const Autorizador* AutorizadorDoEstado(int cUF) {
 const Autorizador* AutorizadorPara(int cUF, int formaEmissaoCodigo) {
   switch (formaEmissaoCodigo) {
     case 1:
+    case 4:  // a CT-e issued in EPEC or on paper is authorised by the state's own authority
+    case 5:
       return AutorizadorDoEstado(cUF);
     case 7:
       return &kSVRS;
     case 8:
       return &kSP;
-    default:  // EPEC and paper contingency have no web service
+    default:
       return nullptr;
   }
 }

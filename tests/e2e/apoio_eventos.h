@@ -60,7 +60,8 @@ inline std::string Entre(const std::string& texto, const std::string& tag) {
 // The processed event kept beside the authorised CT-e: valid as a whole, its detail valid, the
 // event's signature verified against the test CA, and the answer's protocol the line's.
 inline std::string ConferirProcEvento(const InstanciaSefaz& inst, const std::string& nome,
-                                      const std::string& detalhe, const std::string& protocolo) {
+                                      const std::string& detalhe, const std::string& protocolo,
+                                      const std::string& cStat = "135") {
   const std::string arquivo = inst.Arquivo("autorizados/" + nome);
   EXPECT_TRUE(std::filesystem::exists(arquivo)) << arquivo;
   if (!std::filesystem::exists(arquivo)) return "";
@@ -75,7 +76,7 @@ inline std::string ConferirProcEvento(const InstanciaSefaz& inst, const std::str
   EXPECT_TRUE(assinatura.valida) << assinatura.motivo;
   const std::string retorno = proc.substr(proc.find("<retEventoCTe"));
   EXPECT_EQ(Entre(retorno, "nProt"), protocolo);
-  EXPECT_EQ(Entre(retorno, "cStat"), "135");
+  EXPECT_EQ(Entre(retorno, "cStat"), cStat);
   return proc;
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "document/chave_acesso.h"
+#include "e2e/apoio_eventos.h"
 #include "e2e/instancia_sefaz.h"
 
 using zvtest::InstanciaSefaz;
@@ -149,6 +150,11 @@ TEST(Contingencia, SvcAutorizaComNovaChaveQuandoASefazDoEstadoEstaFora) {
     EXPECT_NE(dacte.find(InstanciaSefaz::Protocolo(linha)), std::string::npos);
     EXPECT_NE(dacte.find(caso.svc), std::string::npos) << dacte;
     EXPECT_TRUE(Pendentes(inst).empty());
+    // The SVC answers for its own CT-e while the state's authority is still down.
+    inst.Rodar({"/CONSULTARCT", chave});
+    EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()), "100-Autorizado o uso do CT-e")
+        << LerTexto(inst.Arquivo("saida.txt"));
+    EXPECT_EQ(InstanciaSefaz::Protocolo(inst.Resultado()), InstanciaSefaz::Protocolo(linha));
   }
 }
 
@@ -310,4 +316,74 @@ TEST(Contingencia, MortoDuranteOEnvioOProximoResolve) {
     EXPECT_TRUE(fs::exists(inst.Arquivo("autorizados/" + chave + "-cte.xml")));
     EXPECT_TRUE(Pendentes(inst).empty());
   }
+}
+
+// No SVC can be used (the state's authority down, its SVC not active) and EPEC is allowed: the
+// CT-e is built with tpEmis 4, its EPEC registered at the SVC (136), the contingency DACTE
+// printed and the CT-e kept pending; once the state's authority is back, /PENDENTES transmits it
+// as it was signed and the authority, finding its EPEC, authorises it. Meanwhile the number is
+// the EPEC's: a normal CT-e with it is refused (640).
+TEST(Contingencia, EpecRegistradoETransmitidoQuandoASefazVolta) {
+  PastaTemporaria dados;
+  SimuladorSefaz sefaz(dados.Caminho(), {}, {"--fora-do-ar", "SP"});
+  InstanciaSefaz inst(sefaz, kContingencia + "EPEC=S\n");
+  inst.Rodar({"/EMITIRCT", zvtest::TxtExemplo()});
+  const std::string texto = LerTexto(inst.Arquivo("saida.txt"));
+  const std::string linha = inst.Resultado();
+  ASSERT_EQ(InstanciaSefaz::Mensagem(linha), "136-Evento registrado, mas não vinculado a CT-e")
+      << texto;
+  const std::string chave = InstanciaSefaz::Chave(linha);
+  ASSERT_EQ(chave.size(), 44u);
+  EXPECT_EQ(chave[34], '4');
+  // Found by characters: the message has accents.
+  const std::string protocoloEpec = zv::Trim(zv::Utf8Meio(linha, 203, 18));
+  EXPECT_EQ(protocoloEpec[0], '7') << linha;  // registered by SVC-RS
+  EXPECT_TRUE(Diz(inst, "EPEC registrado na SVC-RS")) << texto;
+  EXPECT_TRUE(Diz(inst, "ainda NÃO autorizado")) << texto;
+  EXPECT_FALSE(fs::exists(inst.Arquivo("autorizados/" + chave + "-cte.xml")));
+
+  // The signed CT-e is schema-valid, carries no contingency date, and its QR code the signed key.
+  const std::string assinado = LerTexto(inst.Arquivo("xml/" + chave + "-ass.xml"));
+  std::string motivo;
+  EXPECT_TRUE(zv::ValidarContraArquivoSchema(assinado, zvtest::Schema("cte_v4.00.xsd"), motivo))
+      << motivo;
+  EXPECT_NE(assinado.find("<tpEmis>4</tpEmis>"), std::string::npos);
+  EXPECT_EQ(assinado.find("<dhCont>"), std::string::npos);
+  EXPECT_NE(assinado.find("&amp;sign="), std::string::npos);
+  zvtest::ConferirEventoAssinado(inst.Arquivo("xml/" + chave + "-1-epec.xml"), "evEPECCTe");
+  const std::string proc = zvtest::ConferirProcEvento(inst, chave + "-1-epec-procEventoCTe.xml",
+                                                      "evEPECCTe", protocoloEpec, "136");
+  EXPECT_NE(proc.find("<vTPrest>"), std::string::npos);
+  const std::string dacte = Pdf(inst.Arquivo("pdf/" + chave + ".pdf"));
+  EXPECT_NE(dacte.find("EPEC"), std::string::npos) << dacte;
+  EXPECT_EQ(Pendentes(inst), std::vector<std::string>{chave});
+
+  // Still down: nothing can be sent, the CT-e stays pending.
+  inst.Rodar({"/PENDENTES"});
+  EXPECT_TRUE(Diz(inst, "PENDENTE: sem resposta da SEFAZ")) << LerTexto(inst.Arquivo("saida.txt"));
+  EXPECT_EQ(Pendentes(inst), std::vector<std::string>{chave});
+
+  // Back: the number belongs to the EPEC, a normal CT-e with it is refused.
+  Controlar(dados.Caminho(), "", "");
+  InstanciaSefaz normal(sefaz);
+  normal.Rodar({"/EMITIRCT", zvtest::TxtExemplo()});
+  EXPECT_TRUE(Diz(normal, "640-Rejeição: Tipo de emissão do CTe difere de EPEC"))
+      << LerTexto(normal.Arquivo("saida.txt"));
+
+  inst.Rodar({"/PENDENTES"});
+  const std::string transmitido = inst.Resultado();
+  EXPECT_EQ(InstanciaSefaz::Chave(transmitido), chave);
+  ASSERT_EQ(InstanciaSefaz::Mensagem(transmitido), "100-Autorizado o uso do CT-e")
+      << LerTexto(inst.Arquivo("saida.txt"));
+  EXPECT_EQ(InstanciaSefaz::Protocolo(transmitido)[0], '1');
+  const std::string autorizado = LerTexto(inst.Arquivo("autorizados/" + chave + "-cte.xml"));
+  EXPECT_TRUE(
+      zv::ValidarContraArquivoSchema(autorizado, zvtest::Schema("procCTe_v4.00.xsd"), motivo))
+      << motivo;
+  EXPECT_NE(autorizado.find(InstanciaSefaz::Protocolo(transmitido)), std::string::npos);
+  EXPECT_TRUE(Pendentes(inst).empty());
+
+  // The authorised CT-e is answered for by the state's authority; one of the SVC by the SVC.
+  inst.Rodar({"/CONSULTARCT", chave});
+  EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()), "100-Autorizado o uso do CT-e");
 }

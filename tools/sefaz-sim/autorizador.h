@@ -3,6 +3,7 @@
 // would, keeping what it authorises and registers in its data folder.
 #include <libxml/tree.h>
 
+#include <ctime>
 #include <string>
 
 #include "base_simulada.h"
@@ -72,6 +73,20 @@ class Autorizador {
   // authority is down; events the SVC does not take (530, 516).
   void ConferirForaDoAr(const std::string& autoridade, const std::string& chave,
                         const std::string& tpEvento = "");
+
+  // EPEC (regras_epec.cpp). At the SVC: only the SVC takes it (653), for an EPEC key (680) of
+  // this month or later (695), issued before now (212), of a number no CT-e has (638), from an
+  // issuer without an EPEC older than 168 hours still without its CT-e (639).
+  void ConferirEPEC(const std::string& autoridade, const std::string& chave, xmlNodePtr detalhe,
+                    std::time_t agora) const;
+  // At the state's authority: the QR code's signature of a contingency CT-e (853, 855; 854 for
+  // the other forms); for tpEmis 4 the standing EPEC of the key (641) and the CT-e agreeing with
+  // it (720, 642-645, 697, 756); any other form refused while an EPEC holds its number (640).
+  void ConferirCTeDoEPEC(const std::string& chave, xmlNodePtr infCte,
+                         const std::string& certificadoBase64) const;
+  // The key of an EPEC registered for the number (UF, issuer, model, series, number); empty when
+  // none.
+  std::string EPECDaChaveNatural(const std::string& chave) const;
 
   Contingencia* contingencia_ = nullptr;
   BaseSimulada& base_;

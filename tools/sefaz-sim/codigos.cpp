@@ -25,6 +25,7 @@ const std::map<int, std::string>& Tabela() {
       {csConsultaCadastroUmaOcorrencia, "Consulta cadastro com uma ocorrência"},
       {csConsultaCadastroMaisDeUmaOcorrencia, "Consulta cadastro com mais de uma ocorrência"},
       {csEventoRegistrado, "Evento registrado e vinculado a CT-e"},
+      {csEventoRegistradoSemVinculo, "Evento registrado, mas não vinculado a CT-e"},
       {csDuplicidadeCTe, "Rejeição: Duplicidade de CTe"},
       {csCnpjBaseDifereCertificado,
        "Rejeição: CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital"},

@@ -14,6 +14,7 @@ enum CodigoStatus : int {
   csConsultaCadastroUmaOcorrencia = 111,
   csConsultaCadastroMaisDeUmaOcorrencia = 112,
   csEventoRegistrado = 135,
+  csEventoRegistradoSemVinculo = 136,
   csDuplicidadeCTe = 204,
   csCnpjEmitenteInvalido = 207,
   csCnpjDestinatarioInvalido = 208,

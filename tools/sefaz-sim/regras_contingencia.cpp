@@ -114,7 +114,9 @@ std::string Autorizador::ConferirRecepcaoContingencia(const std::string& autorid
 void Autorizador::ConferirNumeroNaSvc(const std::string& chave) const {
   const std::string natural = ChaveNatural(chave);
   for (const std::string& outra : base_.Chaves()) {
-    if (outra == chave || !ChaveDeCTe(outra) || ChaveNatural(outra) != natural) continue;
+    if (outra == chave || !ChaveDeCTe(outra) || ChaveNatural(outra) != natural ||
+        !base_.CTeExiste(outra))
+      continue;
     Protocolo anterior;
     LerProtocolo(base_.LerProtCTe(outra), anterior);
     Recusar(kDuplicidadeOutraChave,

@@ -32,7 +32,14 @@ std::string Autorizador::Consulta(const Requisicao& r, xmlNodePtr dados) {
     }
     ConferirForaDoAr(r.destino.cUF, chave);
     const auto trava = base_.Travar();
-    if (!base_.CTeExiste(chave)) Rejeitar(csCTeNaoConsta);
+    if (!base_.CTeExiste(chave)) {
+      // Not authorised, but an EPEC holds its number: only the processed EPEC is returned.
+      const std::string epec = EPECDaChaveNatural(chave);
+      if (!epec.empty())
+        return XmlRetConsSitCTe("2", csCTeNaoConsta, MotivoDoCodigo(csCTeNaoConsta), cUF, "",
+                                {base_.LerEvento(epec, "110113", 1)});
+      Rejeitar(csCTeNaoConsta);
+    }
     const bool cancelado = base_.EventoExiste(chave, "110111", 1);
     const int cStat = cancelado ? csCancelamentoHomologado : csAutorizado;
     return XmlRetConsSitCTe("2", cStat, MotivoDoCodigo(cStat), cUF, base_.LerProtCTe(chave),

@@ -5,6 +5,7 @@
 
 #include "autorizador.h"
 #include "chave_cte.h"
+#include "contingencia.h"
 #include "datas.h"
 #include "documento_xml.h"
 #include "eventos_registrados.h"
@@ -47,6 +48,7 @@ const std::map<std::string, TipoDeEvento>& TiposDeEvento() {
       {"110301",
        {"evCancVincPgto_v4.00.xsd", "Cancelamento da Vinculação do Pagamento", true, true, true,
         999, "110300", "nProtVincPgto"}},
+      {"110113", {"evEPECCTe_v4.00.xsd", "EPEC", true, false, false, 1, nullptr}},
       {"610110",
        {"evPrestDesacordo_v4.00.xsd", "Prestação do Serviço em Desacordo", false, false, false, 999,
         nullptr}},
@@ -177,16 +179,24 @@ std::string Autorizador::Evento(const Requisicao& r, xmlNodePtr dados) {
       Rejeitar(csDuplicidadeEvento,
                "[nProt:" + anterior.nProt + "][dhRegEvento: " + anterior.dhRegEvento + "]");
     }
-    if (!base_.CTeExiste(chave)) Rejeitar(csCTeNaoConsta);
+    // The EPEC comes before its CT-e, which it is registered for.
+    const bool epec = tpEvento == "110113";
+    if (epec) {
+      ConferirEPEC(r.destino.cUF, chave, detalhe, agora);
+    } else if (!base_.CTeExiste(chave)) {
+      Rejeitar(csCTeNaoConsta);
+    }
     ConferirSituacao(chave, tpEvento, autor, detalhe);
-    ret.cStat = csEventoRegistrado;
-    ret.xMotivo = MotivoDoCodigo(csEventoRegistrado);
+    ret.cStat = epec ? csEventoRegistradoSemVinculo : csEventoRegistrado;
+    ret.xMotivo = MotivoDoCodigo(ret.cStat);
     ret.chCTe = chave;
     ret.tpEvento = tpEvento;
     ret.xEvento = tipo->second.xEvento;
     ret.nSeqEvento = std::to_string(nSeq);
     ret.dhRegEvento = DataHoraSefaz(agora);
     ret.nProt = base_.NovoProtocolo(chave.substr(0, 2), 1900 + hoje.tm_year);
+    // Registered by the SVC: its protocol says so (7 SVC-RS, 8 SVC-SP).
+    if (epec) ret.nProt.replace(0, 1, TpEmisDaSvc(chave.substr(0, 2)));
     const std::string retEvento = XmlRetEventoCTe(ret);
     base_.GravarEvento(chave, tpEvento, nSeq, XmlProcEventoCTe(texto, retEvento));
     return retEvento;

@@ -139,6 +139,8 @@ std::string Autorizador::Recepcao(const Requisicao& r, xmlNodePtr dados) {
                "[nProt:" + anterior.nProt + "][dhAut: " + anterior.dhRecbto + "]");
     }
     if (tipoAutorizador != "1") ConferirNumeroNaSvc(chave);
+    ConferirCTeDoEPEC(chave, infCte,
+                      Trim(TextoDe(Descendente(Filho(Raiz(cte), "Signature"), "X509Certificate"))));
     std::tm hoje{};
     localtime_r(&agora, &hoje);
     ConferirComplemento(infCte, base_, 1900 + hoje.tm_year);
