@@ -88,14 +88,13 @@ const Autorizador* AutorizadorDoEstado(int cUF) {
 const Autorizador* AutorizadorPara(int cUF, int formaEmissaoCodigo) {
   switch (formaEmissaoCodigo) {
     case 1:
-    case 4:  // a CT-e issued in EPEC or on paper is authorised by the state's own authority
-    case 5:
+    case 4:  // a CT-e issued in EPEC is authorised by the state's own authority
       return AutorizadorDoEstado(cUF);
     case 7:
       return &kSVRS;
     case 8:
       return &kSP;
-    default:
+    default:  // the paper contingency has no web service
       return nullptr;
   }
 }

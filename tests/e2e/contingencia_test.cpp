@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "document/auxiliar.h"
 #include "document/chave_acesso.h"
 #include "e2e/apoio_eventos.h"
 #include "e2e/instancia_sefaz.h"
@@ -89,15 +90,17 @@ std::string Pdf(const std::string& caminho) {
   return zvtest::Executar({"/usr/bin/pdftotext", "-enc", "UTF-8", "-raw", caminho, "-"}).saida;
 }
 
-// The program started in the instance's folder and killed (SIGKILL) once its CT-e is in the
-// journal, while the authority still works on it.
-void MatarDuranteOEnvio(const InstanciaSefaz& inst, const std::string& txt) {
+// The program started in the instance's folder with `comando` ("/EMITIRCT" of `txt`, or
+// "/PENDENTES") and killed (SIGKILL) once a CT-e is in the journal, while the authority still
+// works on its request.
+void MatarDuranteOEnvio(const InstanciaSefaz& inst, const std::string& txt,
+                        const std::string& comando = "/EMITIRCT") {
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(inst.Pasta().c_str()) != 0) _exit(127);
     setenv("ZEVUVAR_CERT_SENHA", zvtest::Pki().senha.c_str(), 1);
     const std::string programa = inst.Programa();
-    execl(programa.c_str(), programa.c_str(), "/EMITIRCT", txt.c_str(),
+    execl(programa.c_str(), programa.c_str(), comando.c_str(), txt.c_str(),
           static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -187,7 +190,7 @@ TEST(Contingencia, SemSvcAtivaOuSemJustificativaNadaEEnviado) {
   } casos[] = {
       {kContingencia,
        "a SVC-RS não está ativa para SP (114-SVC-RS desabilitada pela SEFAZ de Origem)"},
-      {"[Contingencia]\nModo=automatica\nJustificativa=curta\n", "Justificativa (15 a 256"},
+      {"[Contingencia]\nModo=automatica\nJustificativa=curta\n", "Justificativa (15 a 255"},
       {"[Contingencia]\nModo=talvez\n", "Modo de contingência inválido"},
   };
   for (const auto& caso : casos) {
@@ -358,9 +361,17 @@ TEST(Contingencia, EpecRegistradoETransmitidoQuandoASefazVolta) {
   EXPECT_NE(dacte.find("EPEC"), std::string::npos) << dacte;
   EXPECT_EQ(Pendentes(inst), std::vector<std::string>{chave});
 
-  // Still down: nothing can be sent, the CT-e stays pending.
+  // Still down: nothing can be sent, the CT-e stays pending; 150 hours after the EPEC the line
+  // says how long is left.
+  const std::string registro = inst.Arquivo("xml/pendentes/" + chave + ".pendente");
+  const std::string enviadoEm = zv::TextoEntre(LerTexto(registro), "enviadoEm=", "\n");
+  zvtest::GravarTexto(
+      registro, Substituir(LerTexto(registro), "enviadoEm=" + enviadoEm,
+                           "enviadoEm=" + std::to_string(std::stoll(enviadoEm) - 150 * 3600)));
   inst.Rodar({"/PENDENTES"});
   EXPECT_TRUE(Diz(inst, "PENDENTE: sem resposta da SEFAZ")) << LerTexto(inst.Arquivo("saida.txt"));
+  EXPECT_TRUE(Diz(inst, "ATENÇÃO: prazo de 168 horas vence em 18 h"))
+      << LerTexto(inst.Arquivo("saida.txt"));
   EXPECT_EQ(Pendentes(inst), std::vector<std::string>{chave});
 
   // Back: the number belongs to the EPEC, a normal CT-e with it is refused.
@@ -386,4 +397,30 @@ TEST(Contingencia, EpecRegistradoETransmitidoQuandoASefazVolta) {
   // The authorised CT-e is answered for by the state's authority; one of the SVC by the SVC.
   inst.Rodar({"/CONSULTARCT", chave});
   EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()), "100-Autorizado o uso do CT-e");
+}
+
+// A kill while the EPEC is at the SVC, and again while /PENDENTES transmits the CT-e: the journal
+// keeps the CT-e each time and the next /PENDENTES settles it (the authority had it already).
+TEST(Contingencia, MortoDuranteOEpecEATransmissaoOProximoResolve) {
+  PastaTemporaria dados;
+  SimuladorSefaz sefaz(dados.Caminho(), {"evento:atrasar=2000*1", "recepcao:atrasar=2000*1"},
+                       {"--fora-do-ar", "SP"});
+  InstanciaSefaz inst(sefaz, kContingencia + "EPEC=S\n");
+  MatarDuranteOEnvio(inst, zvtest::TxtExemplo());
+  const std::string chave = Pendentes(inst).at(0);
+  EXPECT_EQ(chave[34], '4');
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+
+  Controlar(dados.Caminho(), "", "");
+  MatarDuranteOEnvio(inst, "", "/PENDENTES");
+  EXPECT_EQ(Pendentes(inst), std::vector<std::string>{chave});
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+
+  inst.Rodar({"/PENDENTES"});
+  const std::string linha = inst.Resultado();
+  EXPECT_EQ(InstanciaSefaz::Chave(linha), chave);
+  EXPECT_EQ(InstanciaSefaz::Mensagem(linha), "100-Autorizado o uso do CT-e")
+      << LerTexto(inst.Arquivo("saida.txt"));
+  EXPECT_TRUE(fs::exists(inst.Arquivo("autorizados/" + chave + "-cte.xml")));
+  EXPECT_TRUE(Pendentes(inst).empty());
 }

@@ -17,6 +17,7 @@
 #include "platform/base64.h"
 #include "platform/texto.h"
 #include "security/assinatura.h"
+#include "security/assinatura_qrcode.h"
 #include "security/certificado.h"
 #include "security/validacao_schema.h"
 #include "support/casos_reforma.h"
@@ -111,15 +112,16 @@ using Trocas = std::vector<std::pair<std::string, std::string>>;
 
 // The signing tests' CT-e with its own number, environment and sender name, key and check
 // digit made to agree, `trocas` made in its text, signed by the test company.
+// With `tpEmis` 4 (EPEC) the QR code carries the key signed by the test company.
 CTeDeTeste MontarCTe(int nCT, const std::string& tpAmb = "2",
                      const std::string& nomeRemetente = kNomeHomologacao,
                      const std::string& dhEmi = "2025-01-15T10:30:00-03:00",
-                     const Trocas& trocas = {}) {
+                     const Trocas& trocas = {}, char tpEmis = '1') {
   std::string xml = zvtest::LerTexto(zvtest::PastaFonte() + "/tests/fixtures/cte_assinatura.xml");
   xml = zv::SubstituirPrimeiro(xml, "<dhEmi>2025-01-15T10:30:00-03:00</dhEmi>",
                                "<dhEmi>" + dhEmi + "</dhEmi>");
   std::string chave = "35" + dhEmi.substr(2, 2) + dhEmi.substr(5, 2) + "1122233300018157001" +
-                      zv::CompletarZeros(nCT, 9) + "112345678";
+                      zv::CompletarZeros(nCT, 9) + tpEmis + "12345678";
   int dv = 0;
   zv::CalcularDVChave(dv, chave);
   chave += std::to_string(dv);
@@ -128,6 +130,12 @@ CTeDeTeste MontarCTe(int nCT, const std::string& tpAmb = "2",
   xml = zv::SubstituirPrimeiro(xml, "<nCT>123</nCT>", "<nCT>" + std::to_string(nCT) + "</nCT>");
   xml = zv::SubstituirPrimeiro(xml, "<cDV>0</cDV>", "<cDV>" + std::to_string(dv) + "</cDV>");
   xml = zv::SubstituirPrimeiro(xml, "<tpAmb>2</tpAmb>", "<tpAmb>" + tpAmb + "</tpAmb>");
+  xml = zv::SubstituirPrimeiro(xml, "<tpEmis>1</tpEmis>",
+                               "<tpEmis>" + std::string(1, tpEmis) + "</tpEmis>");
+  if (tpEmis == '4')
+    xml = zv::SubstituirPrimeiro(
+        xml, "</qrCodCTe>",
+        "&amp;sign=" + zv::AssinaturaDaChaveQRCode(chave, *Certificado("empresa")) + "</qrCodCTe>");
   xml = zv::SubstituirPrimeiro(xml, "<xNome>" + kNomeHomologacao + "</xNome>",
                                "<xNome>" + nomeRemetente + "</xNome>");
   // A regime-normal issuer sends the IBS/CBS group (here without figures, as for an immune
@@ -294,6 +302,89 @@ std::string DataHora(std::time_t instante, int minutos) {
   std::snprintf(fuso, sizeof fuso, "%c%02d:%02d", minutos < 0 ? '-' : '+', absoluto / 60,
                 absoluto % 60);
   return std::string(texto) + fuso;
+}
+
+const std::string kEventoSvcRs = "/ws/CTeRecepcaoEventoV4/CTeRecepcaoEventoV4.asmx";
+const std::string kEventoSP = "/CTeWS/WS/CTeRecepcaoEventoV4.asmx";
+
+// The EPEC of the test company for `chave`, its detail agreeing with MontarCTe's CT-e issued at
+// `dhEmi`.
+std::string PedidoEPEC(const std::string& chave, const std::string& dhEmi) {
+  const std::string evento =
+      "<eventoCTe xmlns=\"" + kNsCTe + "\" versao=\"4.00\"><infEvento Id=\"ID110113" + chave +
+      "001\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>" + zvtest::kCnpjEmpresa + "</CNPJ><chCTe>" +
+      chave + "</chCTe><dhEvento>" + dhEmi +
+      "</dhEvento><tpEvento>110113</tpEvento><nSeqEvento>1</nSeqEvento><detEvento "
+      "versaoEvento=\"4.00\"><evEPECCTe><descEvento>EPEC</descEvento><xJust>SEFAZ autorizadora "
+      "fora do ar</xJust><vICMS>18.00</vICMS><vTPrest>150.00</vTPrest><vCarga>3000.00</vCarga>"
+      "<toma4><toma>0</toma><UF>SP</UF><CNPJ>99887766000105</CNPJ><IE>123456789012</IE></toma4>"
+      "<modal>01</modal><UFIni>SP</UFIni><UFFim>SP</UFFim><tpCTe>0</tpCTe><dhEmi>" +
+      dhEmi + "</dhEmi></evEPECCTe></detEvento></infEvento></eventoCTe>";
+  const std::string assinado =
+      zv::AssinarDocumento(zv::TVarianteAssinatura::vaGeral, evento, *Certificado("empresa"));
+  return Envelope("CTeRecepcaoEventoV4", assinado.substr(assinado.find("<eventoCTe")));
+}
+
+// EPEC: the SVC registers it (136, its own protocol) whether or not it is active, and only there;
+// the state's authority takes the CT-e of an EPEC only when the EPEC stands and agrees with it,
+// with the QR code signed, and refuses the number in any other form while the EPEC holds it.
+TEST(Simulador, RegrasDoEPEC) {
+  PastaTemporaria dados;
+  SimuladorSefaz sim(dados.Caminho());
+  const std::string agora = DataHora(std::time(nullptr) - 60, -180);
+  const auto epec = [&](const std::string& caminho, const std::string& chave) {
+    const RespostaHttp r = Postar(sim.Porta(), caminho, PedidoEPEC(chave, agora));
+    EsperarValida(r.corpo, "retEventoCTe");
+    return r.corpo;
+  };
+  const auto recepcao = [&](const CTeDeTeste& cte) {
+    return Campo(Postar(sim.Porta(), kRecepcao, PedidoRecepcao(cte)).corpo, "cStat");
+  };
+  const CTeDeTeste cte = MontarCTe(900, "2", kNomeHomologacao, agora, {}, '4');
+  EXPECT_EQ(recepcao(cte), "641");
+  EXPECT_EQ(Campo(epec(kEventoSP, cte.chave), "cStat"), "653");
+  const std::string registrado = epec(kEventoSvcRs, cte.chave);
+  ASSERT_EQ(Campo(registrado, "cStat"), "136") << registrado;
+  EXPECT_EQ(Campo(registrado, "nProt")[0], '7');
+  EXPECT_EQ(Campo(epec(kEventoSvcRs, cte.chave), "cStat"), "631");
+  EXPECT_EQ(Campo(epec(kEventoSvcRs, MontarCTe(901, "2", kNomeHomologacao, agora).chave), "cStat"),
+            "680");
+  EXPECT_EQ(
+      Campo(epec(kEventoSvcRs,
+                 MontarCTe(902, "2", kNomeHomologacao, "2025-01-15T10:30:00-03:00", {}, '4').chave),
+            "cStat"),
+      "695");
+
+  const struct {
+    Trocas trocas;
+    std::string cStat;
+  } divergentes[] = {
+      {{{"<vCarga>3000.00</vCarga>", "<vCarga>3100.00</vCarga>"}}, "642"},
+      {{{"<toma>0</toma>", "<toma>3</toma>"}}, "643"},
+      {{{"&amp;sign=", "&amp;sign=QUJD"}}, "855"},
+  };
+  for (const auto& caso : divergentes) {
+    SCOPED_TRACE(caso.cStat);
+    EXPECT_EQ(recepcao(MontarCTe(900, "2", kNomeHomologacao, agora, caso.trocas, '4')), caso.cStat);
+  }
+  // A contingency QR code without the signed key (here of the paper form, tpEmis 5).
+  EXPECT_EQ(recepcao(MontarCTe(903, "2", kNomeHomologacao, agora, {}, '5')), "853");
+  // Issued at another moment than the EPEC says.
+  EXPECT_EQ(recepcao(MontarCTe(900, "2", kNomeHomologacao, DataHora(std::time(nullptr) - 600, -180),
+                               {}, '4')),
+            "756");
+  // The number is the EPEC's: in normal emission it is refused.
+  EXPECT_EQ(recepcao(MontarCTe(900, "2", kNomeHomologacao, agora)), "640");
+
+  const RespostaHttp autorizado = Postar(sim.Porta(), kRecepcao, PedidoRecepcao(cte));
+  EXPECT_EQ(Campo(autorizado.corpo, "cStat"), "100") << autorizado.corpo;
+  EXPECT_EQ(Campo(autorizado.corpo, "nProt")[0], '1');
+  // Once the CT-e is authorised, its number takes no other EPEC.
+  std::string outraChave = cte.chave.substr(0, 35) + "87654321";
+  int dv = 0;
+  zv::CalcularDVChave(dv, outraChave);
+  outraChave += std::to_string(dv);
+  EXPECT_EQ(Campo(epec(kEventoSvcRs, outraChave), "cStat"), "638");
 }
 
 // Like an authority, the simulator refuses documents dated after its own clock (beyond five

@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     FormaDeEmissao, ObterURLTabela,
     ::testing::Values(
-        // SVC-RS and SVC-SP take every state; EPEC and contingency have no address at all.
+        // SVC-RS and SVC-SP take every state; a CT-e issued in EPEC goes to the state's own
+        // authority; the paper contingency has no address at all.
         CasoURL{50, 1, 7, zv::scStatusServico,
                 "https://p.svrs/ws/CTeStatusServicoV4/CTeStatusServicoV4.asmx"},
         CasoURL{35, 2, 7, zv::scRecepcao,
@@ -92,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoURL{43, 2, 8, zv::scConsulta, "https://h.sp/CTeWS/WS/CTeConsultaV4.asmx"},
         CasoURL{35, 1, 5, zv::scStatusServico, ""}, CasoURL{35, 2, 5, zv::scRecepcao, ""},
         CasoURL{43, 2, 5, zv::scConsulta, ""}, CasoURL{43, 2, 5, zv::scRecepcaoEvento, ""},
-        CasoURL{43, 2, 5, zv::scConsultaCadastro, ""}, CasoURL{43, 1, 4, zv::scRecepcao, ""},
+        CasoURL{43, 2, 5, zv::scConsultaCadastro, ""},
+        CasoURL{43, 1, 4, zv::scRecepcao,
+                "https://p.svrs/ws/CTeRecepcaoSincV4/CTeRecepcaoSincV4.asmx"},
+        CasoURL{35, 2, 4, zv::scRecepcaoEvento, "https://h.sp/CTeWS/WS/CTeRecepcaoEventoV4.asmx"},
         CasoURL{43, 1, 0, zv::scStatusServico, ""},
         // Any environment code other than 1 is homologation.
         CasoURL{31, 3, 1, zv::scStatusServico, "https://h.mg/cte/services/CTeStatusServicoV4"}));

@@ -84,6 +84,8 @@ class Autorizador {
   // it (720, 642-645, 697, 756); any other form refused while an EPEC holds its number (640).
   void ConferirCTeDoEPEC(const std::string& chave, xmlNodePtr infCte,
                          const std::string& certificadoBase64) const;
+  // The CT-e of an EPEC against its EPEC (720, 641, 642-645, 697, 756).
+  void ConferirContraOEPEC(const std::string& chave, xmlNodePtr infCte) const;
   // The key of an EPEC registered for the number (UF, issuer, model, series, number); empty when
   // none.
   std::string EPECDaChaveNatural(const std::string& chave) const;

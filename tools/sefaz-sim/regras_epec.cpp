@@ -174,11 +174,15 @@ void Autorizador::ConferirCTeDoEPEC(const std::string& chave, xmlNodePtr infCte,
                        " para este documento. [chCTe:" + epec + "]");
     return;
   }
+  if (tpEmis == "4") ConferirContraOEPEC(chave, infCte);
   if (sign == std::string::npos)
     Recusar(853, "Rejeição: Parâmetro sign não informado no QR Code para emissão em contingência");
   if (!AssinaturaDoQRCodeConfere(chave, qrCode.substr(sign + 6), certificadoBase64))
     Recusar(855, "Rejeição: Assinatura do QR-Code difere do calculado");
-  if (tpEmis != "4") return;
+}
+
+void Autorizador::ConferirContraOEPEC(const std::string& chave, xmlNodePtr infCte) const {
+  xmlNodePtr ide = Filho(infCte, "ide");
   if (TextoDoFilho(ide, "tpCTe") != "0") Recusar(720, "Rejeição: CTe EPEC deve ser do tipo Normal");
   if (!base_.EventoExiste(chave, kEPEC, 1))
     Recusar(641,
