@@ -12,9 +12,11 @@ uso: medir.py PLANO.json SAIDA.json
 PLANO: {"rodadas": N, "aquecimento": W, "servidor_pid": PID or null,
                 "instrucoes": true/false,
                 "comandos": [{"nome": ..., "argv": [...], "cwd": ..., "env": {...},
-                              "preparo": "shell text"}]}
+                              "preparo": "shell text", "pastas": [cwd, ...]}]}
+A command with "pastas" runs once in each of those folders, all at the same time: its CPU is the
+sum of them all, its wall time until the last one ends (parallel runs).
 With "instrucoes", each command also runs once under valgrind's callgrind for its instruction
-count, a figure that the load of the machine does not change.
+count, a figure that the load of the machine does not change (a parallel command: the sum).
 """
 import glob
 import json
@@ -49,34 +51,45 @@ def preparar(cmd):
         subprocess.run(cmd["preparo"], shell=True, check=True, cwd=cmd.get("cwd"))
 
 
+def pastas(cmd):
+    return cmd.get("pastas") or [cmd.get("cwd")]
+
+
 def instrucoes(cmd):
     preparar(cmd)
-    p = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] +
-                       cmd["argv"], cwd=cmd.get("cwd"), env=ambiente(cmd),
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.PIPE, text=True, errors="replace")
-    m = re.search(r"Collected : (\d+)", p.stderr)
-    if p.returncode != 0 or not m:
-        sys.exit(f"medir.py: '{cmd['nome']}' under callgrind: {p.stderr.strip()[-500:]}")
-    return int(m.group(1))
+    total = 0
+    for pasta in pastas(cmd):
+        p = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] +
+                           cmd["argv"], cwd=pasta, env=ambiente(cmd),
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.PIPE, text=True, errors="replace")
+        m = re.search(r"Collected : (\d+)", p.stderr)
+        if p.returncode != 0 or not m:
+            sys.exit(f"medir.py: '{cmd['nome']}' under callgrind: {p.stderr.strip()[-500:]}")
+        total += int(m.group(1))
+    return total
 
 
 def rodar(cmd, pid):
     preparar(cmd)
     antes_srv = cpu_servidor(pid)
     inicio = time.perf_counter()
-    p = subprocess.Popen(cmd["argv"], cwd=cmd.get("cwd"), env=ambiente(cmd),
-                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                         stderr=subprocess.PIPE)
-    _, status, uso = os.wait4(p.pid, 0)
+    processos = [subprocess.Popen(cmd["argv"], cwd=pasta, env=ambiente(cmd),
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.PIPE) for pasta in pastas(cmd)]
+    cpu = 0.0
+    for p in processos:
+        _, status, uso = os.wait4(p.pid, 0)
+        cpu += uso.ru_utime + uso.ru_stime
+        p.returncode = os.waitstatus_to_exitcode(status)
     parede = time.perf_counter() - inicio
     srv = (cpu_servidor(pid) - antes_srv) / 1e9
-    erro = p.stderr.read().decode(errors="replace")
-    p.stderr.close()
-    p.returncode = os.waitstatus_to_exitcode(status)
-    if p.returncode != 0:
-        sys.exit(f"medir.py: '{cmd['nome']}' saiu com {p.returncode}: {erro.strip()[:500]}")
-    return parede, uso.ru_utime + uso.ru_stime, srv
+    for p in processos:
+        erro = p.stderr.read().decode(errors="replace")
+        p.stderr.close()
+        if p.returncode != 0:
+            sys.exit(f"medir.py: '{cmd['nome']}' saiu com {p.returncode}: {erro.strip()[:500]}")
+    return parede, cpu, srv
 
 
 def main():

@@ -14,6 +14,7 @@ import sys
 # Part of a run -> text that names its function in callgrind_annotate's output.
 PARTES = [
     ("process start (loader, relocations)", "rtld.c:_dl_start"),
+    ("the command (main)", "zv::ProgramaPrincipal("),
     ("configuration", "zv::LerConfiguracao(zv::TExecucao&)"),
     ("certificate store (PKCS#12 opened)", "zv::TRepositorioPasta::Carregar()"),
     ("TXT import", "destino_conhecimentos.cpp:zv::ImportarTXT("),
@@ -53,11 +54,16 @@ def main():
             total = n
         contagens.append((n, m.group(2)))
     perfil = {"total": total, "partes": []}
+    principal = max((c for c, nome in contagens if "zv::ProgramaPrincipal(" in nome), default=None)
+    inicio = max((c for c, nome in contagens if "rtld.c:_dl_start" in nome), default=None)
     for rotulo, texto in PARTES:
         # Inlined fragments of a function show up under header files with smaller counts.
         n = max((c for c, nome in contagens if texto in nome), default=None)
         if n is not None:
             perfil["partes"].append([rotulo, n])
+    if principal is not None and inicio is not None:
+        # Whatever runs neither in the loader nor in main: static set-up and the exit.
+        perfil["partes"].append(["static set-up and exit", total - principal - inicio])
     with open(saida, "w") as f:
         json.dump(perfil, f, indent=1)
 

@@ -6,13 +6,16 @@
 #                 bench/captura_soap.py) with the same client certificate, path and headers;
 #   emission:     "/EMITIRCT" of tests/fixtures/txt/cte_rodoviario.txt (no e-mail recipients)
 #                 against xmlsec1 --sign of the same unsigned CT-e with its signature template,
-#                 plus xmllint --schema cte_v4.00.xsd of the signed CT-e.
+#                 plus xmllint --schema cte_v4.00.xsd of the signed CT-e; the same for a CT-e of
+#                 2,000 NF-e (bench/variante_txt.py) and for 8 emissions at once (8 instance
+#                 folders, 8 CT-e numbers) against 8 of each floor process at once.
 # Each reception authorises the same key: the simulator's record of it is removed (not timed)
 # before every run, so no run is answered as a duplicate.
 #
 # uso: bench/processos.sh BIN_DIR OUT_DIR     (BIN_DIR: build/bin with zevuvar, zevuvar-sefaz,
 #      recepcao_processo, Schemas, Report; OUT_DIR receives processos-*.json)
-# Rounds: ZEVUVAR_BENCH_RODADAS (default 15). Instruction counts under callgrind as well when
+# Rounds: ZEVUVAR_BENCH_RODADAS (default 15). ZEVUVAR_BENCH_ANTES: the bin folder of an earlier
+# build (zevuvar, Schemas, Report), whose "/EMITIRCT" then runs in the same plan and profile. Instruction counts under callgrind as well when
 # valgrind is installed, unless ZEVUVAR_BENCH_INSTRUCOES=0.
 set -euo pipefail
 BIN=$(cd "$1" && pwd)
@@ -54,6 +57,7 @@ instancia() {
   cp "$BIN/$exe" "$pasta/"
   ln -s "$BIN/Schemas" "$pasta/Schemas"
   ln -s "$BIN/Report" "$pasta/Report"
+  ln -s "$BIN/Tabelas" "$pasta/Tabelas"
   cp "$PKI/empresa.pfx" "$pasta/Certificados/"
   printf '[Geral]\nTodos=%s\n' "$url" >"$pasta/webservices.ini"
   cat >"$pasta/$exe.ini" <<INI
@@ -143,9 +147,12 @@ mapfile -t VERIFICAR < <(curl_de 2 "$T/recepcao.resp")
 "${VERIFICAR[@]}"
 grep -q "<cStat>100</cStat>" "$T/recepcao.resp" || { echo "curl reception: no 100" >&2; exit 1; }
 
-echo "== floor inputs: the unsigned CT-e with its template, signed again by xmlsec1"
-mkdir -p "$T/piso"
-python3 - "$ASS" "$T/piso/modelo.xml" <<'PY'
+# The floor's inputs for a signed CT-e $1 in folder $2: the unsigned CT-e with its template
+# (modelo.xml) and the signed one (assinado-programa.xml).
+entradas_piso() {
+  mkdir -p "$2"
+  cp "$1" "$2/assinado-programa.xml"
+  python3 - "$1" "$2/modelo.xml" <<'PY'
 import re, sys
 t = open(sys.argv[1], encoding="utf-8").read().rstrip("\r\n")
 t = re.sub(r"<DigestValue>[^<]*</DigestValue>", "<DigestValue></DigestValue>", t)
@@ -153,12 +160,18 @@ t = re.sub(r"<SignatureValue>[^<]*</SignatureValue>", "<SignatureValue></Signatu
 t = re.sub(r"<KeyInfo>.*</KeyInfo>", "<KeyInfo><X509Data/></KeyInfo>", t)
 open(sys.argv[2], "w", encoding="utf-8").write(t)
 PY
+}
+# Run in the floor's folder (relative names, so that parallel copies keep to their own folder).
 XMLSEC=(xmlsec1 --sign --privkey-pem "$T/pem/cliente.key,$T/pem/cliente.pem"
-  --id-attr:Id "http://www.portalfiscal.inf.br/cte:infCte" --output "$T/piso/assinado.xml"
-  "$T/piso/modelo.xml")
-XMLLINT=(xmllint --noout --schema "$BIN/Schemas/cte_v4.00.xsd" "$ASS")
-"${XMLSEC[@]}"
-"${XMLLINT[@]}" 2>/dev/null
+  --id-attr:Id "http://www.portalfiscal.inf.br/cte:infCte" --output assinado.xml modelo.xml)
+XMLLINT=(xmllint --noout --schema "$BIN/Schemas/cte_v4.00.xsd" assinado-programa.xml)
+# The same signature from the PKCS#12 file itself, as the program reads it.
+XMLSEC_P12=(xmlsec1 --sign --pkcs12 "$PKI/empresa.pfx" --pwd "$ZEVUVAR_CERT_SENHA"
+  --id-attr:Id "http://www.portalfiscal.inf.br/cte:infCte" --output assinado.xml modelo.xml)
+
+echo "== floor inputs: the unsigned CT-e with its template, signed again by xmlsec1"
+entradas_piso "$ASS" "$T/piso"
+(cd "$T/piso" && "${XMLSEC[@]}" && "${XMLLINT[@]}" 2>/dev/null)
 mkdir -p "$T/vazia"
 MESMA_ASSINATURA=$(python3 - "$ASS" "$T/piso/assinado.xml" <<'PY'
 import re, sys
@@ -167,6 +180,40 @@ valor = [re.sub(r"\s", "", re.search(r"<SignatureValue>([^<]*)", open(f).read())
 print("true" if valor[0] == valor[1] else "false")
 PY
 )
+
+echo "== a CT-e of 2,000 NF-e and 8 emissions at once"
+GRANDE="$T/grande"
+instancia "$GRANDE" zevuvar "$URL"
+python3 "$BENCH/variante_txt.py" "$FONTE/tests/fixtures/txt/cte_rodoviario.txt" \
+  "$GRANDE/cte.txt" 1521 2000
+(cd "$GRANDE" && ./zevuvar /EMITIRCT cte.txt >/dev/null)
+grep -q " 100-" "$GRANDE/saida.txt" || { cat "$GRANDE/saida.txt"; echo "emission failed" >&2; exit 1; }
+entradas_piso "$(ls "$GRANDE"/enviados/*-ass.xml)" "$T/piso-grande"
+PARALELAS=()
+PISOS_PARALELOS=()
+for i in 1 2 3 4 5 6 7 8; do
+  instancia "$T/par$i" zevuvar "$URL"
+  python3 "$BENCH/variante_txt.py" "$FONTE/tests/fixtures/txt/cte_rodoviario.txt" \
+    "$T/par$i/cte.txt" $((1600 + i))
+  PARALELAS+=("$T/par$i")
+  cp -r "$T/piso" "$T/piso-par$i"
+  PISOS_PARALELOS+=("$T/piso-par$i")
+done
+ANTES=""
+COMANDO_ANTES=""
+if [ -n "${ZEVUVAR_BENCH_ANTES:-}" ]; then
+  ANTES_BIN=$(cd "$ZEVUVAR_BENCH_ANTES" && pwd)
+  ANTES="$T/antes"
+  instancia "$ANTES" zevuvar "$URL"
+  cp "$ANTES_BIN/zevuvar" "$ANTES/zevuvar"
+  ln -sfn "$ANTES_BIN/Schemas" "$ANTES/Schemas"
+  ln -sfn "$ANTES_BIN/Report" "$ANTES/Report"
+  ln -sfn "$ANTES_BIN/Tabelas" "$ANTES/Tabelas"
+  cp "$FONTE/tests/fixtures/txt/cte_rodoviario.txt" "$ANTES/cte.txt"
+fi
+START_INFO=$(cd "$APP" && LD_DEBUG=statistics ./zevuvar /VERSAO 2>&1 >/dev/null |
+  sed -n 's/.*final number of relocations: *\([0-9]*\).*/\1/p' | tail -1)
+BIBLIOTECAS=$(ldd "$APP/zevuvar" | grep -c "=>" || true)
 
 json_argv() { python3 -c 'import json,sys; print(json.dumps(sys.argv[1:]))' "$@"; }
 
@@ -184,21 +231,49 @@ JSON
 python3 "$BENCH/medir.py" "$T/ws.json" "$OUT/processos-ws.json"
 
 echo "== emission: $RODADAS rounds"
-LIMPAR_EMISSAO="$LIMPAR_CHAVE; rm -rf '$APP/enviados' '$APP/autorizados' '$APP/pdf'"
+# The simulator's records of every emitted key go before each run, with the program's outputs.
+LIMPAR_SIM="rm -rf '$T/sefaz/cte/'*"
+saidas() { local p; for p in "$@"; do printf "; rm -rf '%s/enviados' '%s/autorizados' '%s/pdf'" "$p" "$p" "$p"; done; }
+LIMPAR_EMISSAO="$LIMPAR_SIM$(saidas "$APP")"
+if [ -n "$ANTES" ]; then
+  COMANDO_ANTES=",
+ {\"nome\": \"zevuvar antes /EMITIRCT\", \"argv\": [\"./zevuvar\", \"/EMITIRCT\", \"cte.txt\"],
+  \"cwd\": \"$ANTES\", \"preparo\": \"$LIMPAR_SIM$(saidas "$ANTES")\"},
+ {\"nome\": \"zevuvar antes /VERSAO\", \"argv\": [\"./zevuvar\", \"/VERSAO\"], \"cwd\": \"$ANTES\"}"
+fi
 cat >"$T/emissao.json" <<JSON
 {"rodadas": $RODADAS, "aquecimento": 2, "servidor_pid": $SIM, "instrucoes": $INSTRUCOES,
  "comandos": [
  {"nome": "zevuvar /EMITIRCT", "argv": ["./zevuvar", "/EMITIRCT", "cte.txt"], "cwd": "$APP",
   "preparo": "$LIMPAR_EMISSAO"},
- {"nome": "xmlsec1 --sign", "argv": $(json_argv "${XMLSEC[@]}")},
- {"nome": "xmllint --schema", "argv": $(json_argv "${XMLLINT[@]}")},
+ {"nome": "xmlsec1 --sign", "argv": $(json_argv "${XMLSEC[@]}"), "cwd": "$T/piso"},
+ {"nome": "xmllint --schema", "argv": $(json_argv "${XMLLINT[@]}"), "cwd": "$T/piso"},
  {"nome": "xmlsec1 --sign, sem CAs do sistema", "argv": $(json_argv "${XMLSEC[@]}"),
-  "env": {"SSL_CERT_FILE": "/dev/null", "SSL_CERT_DIR": "$T/vazia"}},
- {"nome": "zevuvar /VERSAO", "argv": ["./zevuvar", "/VERSAO"], "cwd": "$APP"}
+  "cwd": "$T/piso", "env": {"SSL_CERT_FILE": "/dev/null", "SSL_CERT_DIR": "$T/vazia"}},
+ {"nome": "zevuvar /VERSAO", "argv": ["./zevuvar", "/VERSAO"], "cwd": "$APP"},
+ {"nome": "zevuvar /EMITIRCT 2000 NF-e", "argv": ["./zevuvar", "/EMITIRCT", "cte.txt"],
+  "cwd": "$GRANDE", "preparo": "$LIMPAR_SIM$(saidas "$GRANDE")"},
+ {"nome": "xmlsec1 --sign 2000 NF-e", "argv": $(json_argv "${XMLSEC[@]}"),
+  "cwd": "$T/piso-grande"},
+ {"nome": "xmllint --schema 2000 NF-e", "argv": $(json_argv "${XMLLINT[@]}"),
+  "cwd": "$T/piso-grande"},
+ {"nome": "8 x zevuvar /EMITIRCT", "argv": ["./zevuvar", "/EMITIRCT", "cte.txt"],
+  "pastas": $(json_argv "${PARALELAS[@]}"), "preparo": "$LIMPAR_SIM$(saidas "${PARALELAS[@]}")"},
+ {"nome": "8 x xmlsec1 --sign", "argv": $(json_argv "${XMLSEC[@]}"),
+  "pastas": $(json_argv "${PISOS_PARALELOS[@]}")},
+ {"nome": "8 x xmllint --schema", "argv": $(json_argv "${XMLLINT[@]}"),
+  "pastas": $(json_argv "${PISOS_PARALELOS[@]}")},
+ {"nome": "xmlsec1 --sign --pkcs12", "argv": $(json_argv "${XMLSEC_P12[@]}"), "cwd": "$T/piso"},
+ {"nome": "xmlsec1 --sign --pkcs12 2000 NF-e", "argv": $(json_argv "${XMLSEC_P12[@]}"),
+  "cwd": "$T/piso-grande"},
+ {"nome": "8 x xmlsec1 --sign --pkcs12", "argv": $(json_argv "${XMLSEC_P12[@]}"),
+  "pastas": $(json_argv "${PISOS_PARALELOS[@]}")}$COMANDO_ANTES
 ]}
 JSON
 python3 "$BENCH/medir.py" "$T/emissao.json" "$OUT/processos-emissao.json"
-grep -q " 100-" "$APP/saida.txt" || { cat "$APP/saida.txt"; echo "last emission failed" >&2; exit 1; }
+for p in "$APP" "$GRANDE" "${PARALELAS[@]}" $ANTES; do
+  grep -q " 100-" "$p/saida.txt" || { cat "$p/saida.txt"; echo "last emission failed" >&2; exit 1; }
+done
 
 if $INSTRUCOES; then
   echo "== where the instructions of one run go (callgrind)"
@@ -207,10 +282,16 @@ if $INSTRUCOES; then
       ./zevuvar /EMITIRCT cte.txt &&
     python3 "$BENCH/perfil_callgrind.py" "$OUT/perfil-status.json" "$OUT/callgrind.status" \
       ./zevuvar /STATUS)
+  if [ -n "$ANTES" ]; then
+    (cd "$ANTES" && eval "$LIMPAR_SIM$(saidas "$ANTES")" &&
+      python3 "$BENCH/perfil_callgrind.py" "$OUT/perfil-emitir-antes.json" \
+        "$OUT/callgrind.emitir-antes" ./zevuvar /EMITIRCT cte.txt)
+  fi
 fi
 
 cat >"$OUT/processos-info.json" <<JSON
 {"chave": "$CHAVE", "mesma_assinatura": $MESMA_ASSINATURA,
+ "relocacoes_inicio": ${START_INFO:-0}, "bibliotecas": $BIBLIOTECAS,
  "envelope_recepcao_bytes": $(wc -c <"$T/captura/2.corpo"),
  "cte_assinado_bytes": $(wc -c <"$ASS"), "pdf_bytes": $(wc -c <"$APP/pdf/$CHAVE.pdf")}
 JSON

@@ -12,7 +12,9 @@ import json
 import os
 import sys
 
-LIMITE = 1.5
+# "/EMITIRCT" against its floor's CPU: at or under the limit, the goal below it.
+LIMITE = 0.6
+META = 0.5
 
 
 def ms(segundos):
@@ -86,9 +88,47 @@ def processos(pasta, linhas):
         linha_processo(linhas, "    xmlsec1 --sign, no system CA bundle",
                        em["xmlsec1 --sign, sem CAs do sistema"])
         linha_processo(linhas, "zevuvar /VERSAO (process start)", em["zevuvar /VERSAO"])
+        linhas.append(f"  (process start: {info.get('bibliotecas', '?')} shared libraries, "
+                      f"{info.get('relocacoes_inicio', '?')} symbol relocations)")
+        veredictos = []
+        if "zevuvar /EMITIRCT 2000 NF-e" in em:
+            piso_g = somar(em["xmlsec1 --sign 2000 NF-e"], em["xmllint --schema 2000 NF-e"])
+            grande = em["zevuvar /EMITIRCT 2000 NF-e"]
+            linha_processo(linhas, "zevuvar /EMITIRCT (2,000 NF-e)", grande, piso_g)
+            linha_processo(linhas, "  floor: xmlsec1 --sign + xmllint --schema", piso_g)
+            veredictos.append(("2,000 NF-e", grande["cpu_mediana"] / piso_g["cpu_mediana"]))
+        if "8 x zevuvar /EMITIRCT" in em:
+            piso_p = somar(em["8 x xmlsec1 --sign"], em["8 x xmllint --schema"])
+            par = em["8 x zevuvar /EMITIRCT"]
+            linha_processo(linhas, "8 x zevuvar /EMITIRCT at once", par, piso_p)
+            linha_processo(linhas, "  floor: 8 x xmlsec1, then 8 x xmllint, at once", piso_p)
+            veredictos.append(("8 at once", par["cpu_mediana"] / piso_p["cpu_mediana"]))
+        if "xmlsec1 --sign --pkcs12" in em:
+            # The floor with the key read from the PKCS#12 file, as the program reads it.
+            piso12 = somar(em["xmlsec1 --sign --pkcs12"], em["xmllint --schema"])
+            linha_processo(linhas, "zevuvar /EMITIRCT against the PKCS#12 floor", emitir, piso12)
+            linha_processo(linhas, "  floor: xmlsec1 --sign --pkcs12 + xmllint", piso12)
+            veredictos.append(("PKCS#12 floor", emitir["cpu_mediana"] / piso12["cpu_mediana"]))
+            if "zevuvar /EMITIRCT 2000 NF-e" in em:
+                p12g = somar(em["xmlsec1 --sign --pkcs12 2000 NF-e"],
+                             em["xmllint --schema 2000 NF-e"])
+                veredictos.append(("2,000 NF-e, PKCS#12 floor",
+                                   grande["cpu_mediana"] / p12g["cpu_mediana"]))
+            if "8 x zevuvar /EMITIRCT" in em:
+                p12p = somar(em["8 x xmlsec1 --sign --pkcs12"], em["8 x xmllint --schema"])
+                veredictos.append(("8 at once, PKCS#12 floor",
+                                   par["cpu_mediana"] / p12p["cpu_mediana"]))
+        if "zevuvar antes /EMITIRCT" in em:
+            antes = em["zevuvar antes /EMITIRCT"]
+            linha_processo(linhas, "earlier build: zevuvar /EMITIRCT", antes, piso)
+            linha_processo(linhas, "earlier build: zevuvar /VERSAO", em["zevuvar antes /VERSAO"])
+            veredictos.append(("earlier build", antes["cpu_mediana"] / piso["cpu_mediana"]))
         cpu = emitir["cpu_mediana"] / piso["cpu_mediana"]
         veredito = "OK" if cpu <= LIMITE else "OVER THE LIMIT"
-        linhas.append(f"  /EMITIRCT / floor: CPU {cpu:.2f} (limit {LIMITE:.2f}) {veredito}")
+        linhas.append(f"  /EMITIRCT / floor: CPU {cpu:.2f} (limit {LIMITE:.2f}, goal {META:.2f}) "
+                      f"{veredito}")
+        for nome, razao in veredictos:
+            linhas.append(f"  /EMITIRCT / floor, {nome}: CPU {razao:.2f}")
         if "mesma_assinatura" in info:
             linhas.append("  xmlsec1 signs the same bytes as the program: "
                           + ("identical SignatureValue" if info["mesma_assinatura"]
@@ -100,7 +140,8 @@ def processos(pasta, linhas):
 
 def perfis(pasta, linhas):
     colunas = [(rotulo, ler(os.path.join(pasta, f"perfil-{nome}.json")))
-               for rotulo, nome in (("/EMITIRCT", "emitir"), ("/STATUS", "status"))]
+               for rotulo, nome in (("/EMITIRCT", "emitir"), ("/EMITIRCT earlier", "emitir-antes"),
+                                    ("/STATUS", "status"))]
     colunas = [(r, p) for r, p in colunas if p]
     if not colunas:
         return
