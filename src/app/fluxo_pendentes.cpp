@@ -3,14 +3,17 @@
 #include <ctime>
 
 #include "app/contingencia.h"
+#include "app/epec.h"
 #include "app/evento_comum.h"
 #include "app/fluxos.h"
 #include "app/linha_log.h"
 #include "app/pendentes_emissao.h"
 #include "app/resultado.h"
+#include "document/auxiliar.h"
 #include "platform/arquivos.h"
 #include "platform/erro.h"
 #include "platform/formatacao.h"
+#include "platform/formato_regional.h"
 #include "platform/texto.h"
 #include "webservices/proc_cte.h"
 
@@ -103,8 +106,25 @@ TLinhaPendente Resolver(TExecucao& ex, const TDiarioPendentes& diario, const TRe
   return linha;
 }
 
+// The EPEC of a CT-e whose EPEC may never have reached the SVC (sent without an answer, or the
+// program killed on the way) registered at the SVC of its state; a duplicate says it stands.
+// False, with the reason in `motivo`, when it was not registered.
+bool RegistrarEPECDeNovo(TExecucao& ex, const TRegistroPendente& r, const std::string& assinado,
+                         std::string& motivo) {
+  const std::string uf = SiglaDaUF(TextoParaInteiroDef(r.chave.substr(0, 2), 0));
+  TResultado notas(ex, "PENDENTES", false);  // what follows a registration stays out of the line
+  try {
+    return RegistrarEPEC(ex, r.chave, assinado, SvcDoEstado(uf, ex.Contingencia.SVC), motivo,
+                         notas) != nullptr;
+  } catch (const std::exception& e) {
+    motivo = e.what();
+    return false;
+  }
+}
+
 // A CT-e issued in EPEC goes to the state's authority as it was signed and printed. 641 (its
-// EPEC not seen there yet) keeps it pending; any other refusal is final.
+// EPEC not seen there) has the EPEC registered again and the CT-e sent once more; if the
+// authority still does not see it, the CT-e stays pending. Any other refusal is final.
 TLinhaPendente TransmitirEPEC(TExecucao& ex, const TDiarioPendentes& diario,
                               const TRegistroPendente& r) {
   TLinhaPendente linha{r.chave, "", ""};
@@ -122,24 +142,30 @@ TLinhaPendente TransmitirEPEC(TExecucao& ex, const TDiarioPendentes& diario,
     throw Erro("o arquivo " + arquivo + " não é o CT-e desta chave: não pode ser transmitido");
   item.CTe.XMLAssinado = assinado;
   item.SetXML(assinado);
-  DirecionarAoAutorizadorDaChave(ex, r.chave);
-  try {
-    cte.WebServices->Enviar(item.CTe.Ide.nCT);
-  } catch (const ErroAutoridade& e) {
-    const std::string retorno = MontarRetorno(std::to_string(e.cStat()), e.what());
-    if (e.cStat() == kEPECNaoEncontrado) {
-      linha.mensagem = "PENDENTE: " + retorno;
+  for (bool epecDeNovo = false;; epecDeNovo = true) {
+    DirecionarAoAutorizadorDaChave(ex, r.chave);
+    try {
+      cte.WebServices->Enviar(item.CTe.Ide.nCT);
+      break;
+    } catch (const ErroAutoridade& e) {
+      const std::string retorno = MontarRetorno(std::to_string(e.cStat()), e.what());
+      if (e.cStat() != kEPECNaoEncontrado) {
+        linha.mensagem = "ERRO: " + retorno +
+                         "^pCT-e em EPEC recusado pela SEFAZ autorizadora: o EPEC desta chave "
+                         "continua registrado; corrija e transmita este número (tpEmis 4, mesmos "
+                         "valores, tomador, modal e UF do EPEC) dentro das 168 horas";
+        diario.Remover(r.chave);
+        return linha;
+      }
+      std::string motivo;
+      if (!epecDeNovo && RegistrarEPECDeNovo(ex, r, assinado, motivo)) continue;
+      linha.mensagem = "PENDENTE: " + retorno +
+                       (motivo.empty() ? "" : "^pEPEC não registrado na SVC: " + motivo);
+      return linha;
+    } catch (const std::exception& e) {
+      linha.mensagem = SemResposta(e);
       return linha;
     }
-    linha.mensagem = "ERRO: " + retorno +
-                     "^pCT-e em EPEC recusado pela SEFAZ autorizadora: o EPEC desta chave continua "
-                     "registrado; corrija e transmita este número (tpEmis 4, mesmos valores, "
-                     "tomador, modal e UF do EPEC) dentro das 168 horas";
-    diario.Remover(r.chave);
-    return linha;
-  } catch (const std::exception& e) {
-    linha.mensagem = SemResposta(e);
-    return linha;
   }
   const TCTeRecepcao& recepcao = *cte.WebServices->Recepcao;
   try {

@@ -424,3 +424,27 @@ TEST(Contingencia, MortoDuranteOEpecEATransmissaoOProximoResolve) {
   EXPECT_TRUE(fs::exists(inst.Arquivo("autorizados/" + chave + "-cte.xml")));
   EXPECT_TRUE(Pendentes(inst).empty());
 }
+
+// The EPEC sent without an answer (the connection dropped before the SVC read it): the line says
+// nothing was registered and the CT-e stays pending; once the state's authority is back and does
+// not know the EPEC (641), /PENDENTES registers it again and the CT-e is authorised.
+TEST(Contingencia, EpecSemRespostaERegistradoDeNovoPeloPendentes) {
+  PastaTemporaria dados;
+  SimuladorSefaz sefaz(dados.Caminho(), {"evento:desconectar*1"}, {"--fora-do-ar", "SP"});
+  InstanciaSefaz inst(sefaz, kContingencia + "EPEC=S\n");
+  inst.Rodar({"/EMITIRCT", zvtest::TxtExemplo()});
+  const std::string linha = inst.Resultado();
+  EXPECT_TRUE(Diz(inst, "ERRO: EPEC não registrado na SVC-RS"))
+      << LerTexto(inst.Arquivo("saida.txt"));
+  EXPECT_TRUE(Diz(inst, "EPEC enviado sem resposta: CT-e pendente"));
+  const std::string chave = InstanciaSefaz::Chave(linha);
+  ASSERT_EQ(Pendentes(inst), std::vector<std::string>{chave});
+
+  Controlar(dados.Caminho(), "", "");
+  inst.Rodar({"/PENDENTES"});
+  EXPECT_EQ(InstanciaSefaz::Mensagem(inst.Resultado()), "100-Autorizado o uso do CT-e")
+      << LerTexto(inst.Arquivo("saida.txt"));
+  EXPECT_TRUE(fs::exists(inst.Arquivo("autorizados/" + chave + "-cte.xml")));
+  EXPECT_TRUE(fs::exists(inst.Arquivo("autorizados/" + chave + "-1-epec-procEventoCTe.xml")));
+  EXPECT_TRUE(Pendentes(inst).empty());
+}
