@@ -10,7 +10,6 @@
 #include <openssl/provider.h>
 
 #include <ctime>
-#include <mutex>
 
 #include "platform/base64.h"
 #include "platform/erro.h"
@@ -71,11 +70,11 @@ std::string Pem(X509* cert) {
 // PKCS#12 files exported by older systems use ciphers (RC2) that OpenSSL 3 keeps in its legacy
 // provider; it is loaded only when such a file shows up.
 void CarregarProvedorLegado() {
-  static std::once_flag uma;
-  std::call_once(uma, [] {
-    OSSL_PROVIDER_load(nullptr, "legacy");
-    OSSL_PROVIDER_load(nullptr, "default");
-  });
+  // Loaded for the rest of the process, kept reachable from here.
+  static OSSL_PROVIDER* const legado = OSSL_PROVIDER_load(nullptr, "legacy");
+  static OSSL_PROVIDER* const padrao = OSSL_PROVIDER_load(nullptr, "default");
+  (void)legado;
+  (void)padrao;
 }
 
 // True when the last PKCS#12 failure was the MAC (the password) rather than the content.
