@@ -425,13 +425,13 @@ TEST(Emitir, ElementoComMilharesDeAtributosRecusadoAntesDaAnalise) {
     inst.Rodar({c.comando, c.arquivo});
     const std::string linha = inst.Resultado();
     EXPECT_EQ(InstanciaSefaz::Coluna(linha, 22, 15), c.comando.substr(1)) << linha;
-    // The log continues a long message on indented lines: compare with blanks folded.
+    // The log continues a long message on indented lines of 100 characters, cut wherever the
+    // 100th falls (inside a word too, as the temporary folder's name moves it): compare without
+    // blanks.
     const auto dobrar = [](const std::string& texto) {
       std::string dobrado;
-      for (char ch : texto) {
-        const bool branco = ch == ' ' || ch == '\r' || ch == '\n';
-        if (!branco || dobrado.empty() || dobrado.back() != ' ') dobrado += branco ? ' ' : ch;
-      }
+      for (char ch : texto)
+        if (ch != ' ' && ch != '\r' && ch != '\n') dobrado += ch;
       return dobrado;
     };
     EXPECT_NE(dobrar(inst.Log()).find(dobrar(c.motivo)), std::string::npos) << inst.Log();
