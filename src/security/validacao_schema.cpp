@@ -15,6 +15,7 @@
 #include "platform/erro.h"
 #include "platform/ponteiro_c.h"
 #include "platform/texto.h"
+#include "security/gramatica_compacta.h"
 #include "security/xml_seguro.h"
 
 namespace fs = std::filesystem;
@@ -61,9 +62,29 @@ xmlSchema* SchemaEmCache(const std::string& chave, const std::function<xmlSchema
   return schema;
 }
 
+// The compact form of an official schema file (same name in the compact folder), when the
+// package it belongs to is the one that form was generated from; empty otherwise.
+std::string FormaCompacta(const std::string& caminhoOficial) {
+  const fs::path oficial(caminhoOficial);
+  const std::string compacta = GramaticaCompactaValida(
+      oficial.has_parent_path() ? oficial.parent_path().string() : std::string("."));
+  if (compacta.empty()) return "";
+  const std::string arquivo = (fs::path(compacta) / oficial.filename()).string();
+  return ArquivoExiste(arquivo) ? arquivo : "";
+}
+
 xmlSchema* SchemaEmCache(const std::string& caminho) {
   return SchemaEmCache(caminho, [&] {
     if (!ArquivoExiste(caminho)) throw Erro("Schema não encontrado: " + caminho);
+    // The compact form when there is a current one: the same grammar without the annotations
+    // that make up most of the package's text. The official file when there is none, or when
+    // the compact form does not compile (its reasons would name a file the user never placed).
+    if (const std::string compacta = FormaCompacta(caminho); !compacta.empty()) {
+      try {
+        return CompilarSchema(compacta, nullptr);
+      } catch (const Erro&) {
+      }
+    }
     return CompilarSchema(caminho, nullptr);
   });
 }
@@ -123,15 +144,27 @@ xmlSchema* GramaticaCTeRodoviario(const std::string& pasta) {
       xmlFree(uri);
       return TextoXml(r);
     };
-    const std::string texto =
-        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
-        "targetNamespace=\"http://www.portalfiscal.inf.br/cte\" "
-        "elementFormDefault=\"qualified\" attributeFormDefault=\"unqualified\">"
-        "<xs:include schemaLocation=\"" +
-        local(cte) +
-        "\"/>"
-        "<xs:include schemaLocation=\"" +
-        local(rodo) + "\"/></xs:schema>";
+    auto conjunto = [&](const std::string& arquivoCTe, const std::string& arquivoRodo) {
+      return "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+             "targetNamespace=\"http://www.portalfiscal.inf.br/cte\" "
+             "elementFormDefault=\"qualified\" attributeFormDefault=\"unqualified\">"
+             "<xs:include schemaLocation=\"" +
+             local(arquivoCTe) +
+             "\"/>"
+             "<xs:include schemaLocation=\"" +
+             local(arquivoRodo) + "\"/></xs:schema>";
+    };
+    // The compact forms of both files when current (see SchemaEmCache), the official files
+    // otherwise.
+    const std::string cteCompacto = FormaCompacta(cte), rodoCompacto = FormaCompacta(rodo);
+    if (!cteCompacto.empty() && !rodoCompacto.empty()) {
+      try {
+        const std::string texto = conjunto(cteCompacto, rodoCompacto);
+        return CompilarSchema(cte, &texto);
+      } catch (const Erro&) {
+      }
+    }
+    const std::string texto = conjunto(cte, rodo);
     return CompilarSchema(cte, &texto);
   });
 }

@@ -112,7 +112,7 @@ namespace zvtest {
 Instancia::Instancia() {
   fs::copy_file(PastaBin() + "/zevuvar", Programa());
   fs::permissions(Programa(), fs::perms::owner_all, fs::perm_options::add);
-  for (const char* dado : {"Schemas", "Report"}) {
+  for (const char* dado : {"Schemas", "GramaticaCompacta", "Report"}) {
     std::error_code ec;
     if (fs::exists(PastaBin() + "/" + dado))
       fs::create_directory_symlink(PastaBin() + "/" + dado, pasta_.Arquivo(dado), ec);
