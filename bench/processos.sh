@@ -58,6 +58,7 @@ instancia() {
   ln -s "$BIN/Schemas" "$pasta/Schemas"
   ln -s "$BIN/Report" "$pasta/Report"
   ln -s "$BIN/Tabelas" "$pasta/Tabelas"
+  if [ -d "$BIN/GramaticaCompacta" ]; then ln -s "$BIN/GramaticaCompacta" "$pasta/GramaticaCompacta"; fi
   cp "$PKI/empresa.pfx" "$pasta/Certificados/"
   printf '[Geral]\nTodos=%s\n' "$url" >"$pasta/webservices.ini"
   cat >"$pasta/$exe.ini" <<INI
@@ -209,6 +210,10 @@ if [ -n "${ZEVUVAR_BENCH_ANTES:-}" ]; then
   ln -sfn "$ANTES_BIN/Schemas" "$ANTES/Schemas"
   ln -sfn "$ANTES_BIN/Report" "$ANTES/Report"
   ln -sfn "$ANTES_BIN/Tabelas" "$ANTES/Tabelas"
+  rm -f "$ANTES/GramaticaCompacta"
+  if [ -d "$ANTES_BIN/GramaticaCompacta" ]; then
+    ln -s "$ANTES_BIN/GramaticaCompacta" "$ANTES/GramaticaCompacta"
+  fi
   cp "$FONTE/tests/fixtures/txt/cte_rodoviario.txt" "$ANTES/cte.txt"
 fi
 START_INFO=$(cd "$APP" && LD_DEBUG=statistics ./zevuvar /VERSAO 2>&1 >/dev/null |

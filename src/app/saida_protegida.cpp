@@ -7,6 +7,7 @@
 #include "app/pendentes_emissao.h"
 #include "platform/arquivos.h"
 #include "platform/texto.h"
+#include "security/gramatica_compacta.h"
 #include "security/repositorio_pasta.h"
 
 namespace zv {
@@ -47,6 +48,7 @@ std::vector<TProtegido> Protegidos(const TExecucao& ex) {
       {TrocarExtensao(CaminhoDoExecutavel(), ".ini"), false, "a configuração"},
       {pasta + "webservices.ini", false, "a tabela de endereços dos WebServices"},
       {pasta + "Schemas", true, "os schemas"},
+      {pasta + kPastaGramaticaCompacta, true, "a gramática compacta dos schemas"},
       {pasta + "Report", true, "os projetos de relatório"},
       {pasta + "Certificados", true, "os certificados digitais"},
       {ex.RavDACTE, false, "o projeto de relatório do DACTE"},

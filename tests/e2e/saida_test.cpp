@@ -143,7 +143,8 @@ TEST(SaidaSemLigacao, DocumentosGuardadosEArquivosLigados) {
                                inst.Arquivo("pdf/" + kChaveValida + ".pdf"),
                                inst.Arquivo("xml/" + kChaveValida + "-1-entrega.xml"),
                                inst.Arquivo("ligado.txt"),
-                               inst.Arquivo("atalho.txt")};
+                               inst.Arquivo("atalho.txt"),
+                               inst.Arquivo("GramaticaCompacta/manifesto.sha256")};
   for (const std::string& caso : casos) {
     SCOPED_TRACE(caso);
     const bool existia = fs::exists(caso);
