@@ -440,3 +440,35 @@ TEST(Emitir, ElementoComMilharesDeAtributosRecusadoAntesDaAnalise) {
   EXPECT_TRUE(Arquivos(inst.Arquivo("autorizados")).empty());
   EXPECT_TRUE(Arquivos(inst.Arquivo("pdf")).empty());
 }
+
+// The compact grammar beside the program is read only while Schemas holds the package it came
+// from: a newer official file dropped into Schemas is what the CT-e is checked against, at once.
+TEST(Emitir, SchemaOficialNovoValeSemRegerarAGramaticaCompacta) {
+  const std::string kSemAutoridade = "https://127.0.0.1:9";
+  for (const bool mudado : {false, true}) {
+    SCOPED_TRACE(mudado ? "changed package" : "package of the build");
+    InstanciaSefaz inst(kSemAutoridade);
+    ASSERT_TRUE(fs::exists(inst.Arquivo("GramaticaCompacta/manifesto.sha256")));
+    fs::remove(inst.Arquivo("Schemas"));
+    fs::copy(zvtest::PastaBin() + "/Schemas", inst.Arquivo("Schemas"));
+    if (mudado) {
+      // The root element renamed: only the official file can refuse the CT-e for it.
+      const std::string cte = inst.Arquivo("Schemas/cte_v4.00.xsd");
+      std::string texto = LerTexto(cte);
+      const std::size_t p = texto.find("<xs:element name=\"CTe\"");
+      ASSERT_NE(p, std::string::npos);
+      texto.replace(p, 22, "<xs:element name=\"CTeNovo\"");
+      zvtest::GravarTexto(cte, texto);
+    }
+    inst.Rodar({"/EMITIRCT", TxtExemplo()});
+    const std::string linha = inst.Resultado();
+    const bool recusado = inst.Log().find("No matching global declaration") != std::string::npos;
+    EXPECT_EQ(recusado, mudado) << linha << "\n" << inst.Log();
+    if (mudado) {
+      EXPECT_NE(inst.Log().find("cte_v4.00.xsd"), std::string::npos) << inst.Log();
+    } else {
+      // Past the schema check, as far as the unreachable authority.
+      EXPECT_EQ(inst.Log().find("schema"), std::string::npos) << inst.Log();
+    }
+  }
+}
