@@ -3,15 +3,18 @@
 #include <libxml/tree.h>
 #include <openssl/evp.h>
 
-#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "platform/arquivos.h"
 #include "platform/erro.h"
+#include "platform/ponteiro_c.h"
 #include "security/xml_seguro.h"
 
 namespace fs = std::filesystem;
@@ -22,11 +25,7 @@ namespace {
 
 constexpr const char* kNamespaceXsd = "http://www.w3.org/2001/XMLSchema";
 
-std::string Sha256Hex(const std::string& bytes) {
-  unsigned char md[EVP_MAX_MD_SIZE];
-  unsigned int n = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), md, &n, EVP_sha256(), nullptr) != 1)
-    throw Erro("Falha ao calcular o SHA-256");
+std::string Hex(const unsigned char* md, unsigned int n) {
   static const char kHex[] = "0123456789abcdef";
   std::string r;
   for (unsigned int i = 0; i < n; ++i) {
@@ -34,6 +33,14 @@ std::string Sha256Hex(const std::string& bytes) {
     r += kHex[md[i] & 0x0f];
   }
   return r;
+}
+
+std::string Sha256Hex(const std::string& bytes) {
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), md, &n, EVP_sha256(), nullptr) != 1)
+    throw Erro("Falha ao calcular o SHA-256");
+  return Hex(md, n);
 }
 
 // The .xsd files of a folder (exact names, sorted).
@@ -90,21 +97,101 @@ bool LerManifesto(const std::string& caminho, std::map<std::string, std::string>
   return !itens.empty();
 }
 
-bool ConfereComManifesto(const std::string& pastaSchemas, const std::string& pastaCompacta) {
-  std::map<std::string, std::string> itens;
-  if (!LerManifesto(pastaCompacta + "/" + kManifestoGramaticaCompacta, itens)) return false;
+// What is known of one package folder: its compact folder when the manifest there names exactly
+// the package's .xsd files, the manifest, and what has been read of each file so far.
+struct TPacote {
+  std::string pastaSchemas;
+  std::string compacta;                          // empty: no compact form for this package
+  std::map<std::string, std::string> manifesto;  // name -> SHA-256
+  std::map<std::string, bool> conferidos;        // name -> bytes as in the manifest
+  std::map<std::string, std::vector<std::string>> referencias;  // name -> files it reads
+};
+
+TPacote AbrirPacote(const std::string& pastaSchemas, const std::string& pastaCompacta) {
+  TPacote p;
+  p.pastaSchemas = pastaSchemas;
+  if (!PastaExiste(pastaCompacta) ||
+      !LerManifesto(pastaCompacta + "/" + kManifestoGramaticaCompacta, p.manifesto))
+    return p;
   const std::set<std::string> presentes = ArquivosXsd(pastaSchemas);
-  if (presentes.size() != itens.size()) return false;
-  for (const auto& [nome, sha] : itens) {
-    if (!presentes.count(nome) || !ArquivoExiste(pastaCompacta + "/" + nome)) return false;
-    std::string bytes;
-    if (!TentarLerArquivo(pastaSchemas + "/" + nome, bytes) || Sha256Hex(bytes) != sha)
-      return false;
+  if (presentes.size() != p.manifesto.size()) return p;
+  for (const auto& item : p.manifesto)
+    if (!presentes.count(item.first)) return p;
+  p.compacta = pastaCompacta;
+  return p;
+}
+
+// The official file's bytes hashed as they are read, in pieces (no copy of the whole file).
+bool BytesConferem(TPacote& p, const std::string& nome) {
+  if (auto it = p.conferidos.find(nome); it != p.conferidos.end()) return it->second;
+  bool iguais = false;
+  const auto esperado = p.manifesto.find(nome);
+  if (esperado != p.manifesto.end()) {
+    PonteiroC<EVP_MD_CTX, EVP_MD_CTX_free> ctx(EVP_MD_CTX_new());
+    std::FILE* f = std::fopen((p.pastaSchemas + "/" + nome).c_str(), "rb");
+    if (f && ctx && EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) == 1) {
+      static thread_local char bloco[1 << 16];
+      bool ok = true;
+      for (std::size_t n; ok && (n = std::fread(bloco, 1, sizeof bloco, f)) > 0;)
+        ok = EVP_DigestUpdate(ctx.get(), bloco, n) == 1;
+      unsigned char md[EVP_MAX_MD_SIZE];
+      unsigned int tamanho = 0;
+      iguais = ok && !std::ferror(f) && EVP_DigestFinal_ex(ctx.get(), md, &tamanho) == 1 &&
+               Hex(md, tamanho) == esperado->second;
+    }
+    if (f) std::fclose(f);
+  }
+  p.conferidos[nome] = iguais;
+  return iguais;
+}
+
+// The files a compact file includes or imports (the schemaLocation of its declarations, as the
+// generator wrote them); false when it cannot be read or names a file outside its folder.
+bool Referencias(TPacote& p, const std::string& nome, std::vector<std::string>*& refs) {
+  if (auto it = p.referencias.find(nome); it != p.referencias.end()) {
+    refs = &it->second;
+    return true;
+  }
+  std::string texto;
+  if (!TentarLerArquivo(p.compacta + "/" + nome, texto)) return false;
+  std::vector<std::string> lista;
+  constexpr std::string_view kLocal = "schemaLocation=\"";
+  for (std::size_t i = texto.find(kLocal); i != std::string::npos; i = texto.find(kLocal, i)) {
+    i += kLocal.size();
+    const std::size_t fim = texto.find('"', i);
+    if (fim == std::string::npos) return false;
+    std::string ref = texto.substr(i, fim - i);
+    if (ref.empty() || ref.find_first_of("/\\:&%") != std::string::npos) return false;
+    lista.push_back(std::move(ref));
+  }
+  refs = &(p.referencias[nome] = std::move(lista));
+  return true;
+}
+
+// The official file and every file it reads, transitively, are byte-identical to those the
+// compact form came from.
+bool FechamentoConfere(TPacote& p, const std::string& nome) {
+  if (p.compacta.empty()) return false;
+  std::set<std::string> vistos{nome};
+  std::vector<std::string> pendentes{nome};
+  while (!pendentes.empty()) {
+    const std::string atual = pendentes.back();
+    pendentes.pop_back();
+    std::vector<std::string>* refs = nullptr;
+    if (!BytesConferem(p, atual) || !Referencias(p, atual, refs)) return false;
+    for (const std::string& ref : *refs)
+      if (vistos.insert(ref).second) pendentes.push_back(ref);
   }
   return true;
 }
 
 }  // namespace
+
+bool GramaticaCompactaConfere(const std::string& pastaSchemas, const std::string& pastaCompacta,
+                              const std::string& nome) {
+  TPacote p = AbrirPacote(pastaSchemas, pastaCompacta);
+  return FechamentoConfere(p, nome);
+}
 
 void GerarGramaticaCompacta(const std::string& pastaOficial, const std::string& pastaCompacta) {
   const std::set<std::string> nomes = ArquivosXsd(pastaOficial);
@@ -132,19 +219,20 @@ void GerarGramaticaCompacta(const std::string& pastaOficial, const std::string& 
                 TDurabilidade::Rastro);
 }
 
-std::string GramaticaCompactaValida(const std::string& pastaSchemas) {
+std::string FormaCompactaAtual(const std::string& arquivoOficial) {
   static std::mutex trava;
-  static auto* conferidas = new std::map<std::string, std::string>;
+  static auto* pacotes = new std::map<std::string, TPacote>;
   std::error_code ec;
-  fs::path pasta = fs::absolute(pastaSchemas, ec).lexically_normal();
-  if (!pasta.has_filename()) pasta = pasta.parent_path();  // "Schemas/"
-  const std::string compacta = (pasta.parent_path() / kPastaGramaticaCompacta).string();
+  const fs::path arquivo = fs::absolute(arquivoOficial, ec).lexically_normal();
+  const fs::path pasta = arquivo.parent_path();
+  const std::string nome = arquivo.filename().string();
   std::lock_guard<std::mutex> guarda(trava);
-  if (auto it = conferidas->find(pasta.string()); it != conferidas->end()) return it->second;
-  const std::string r =
-      PastaExiste(compacta) && ConfereComManifesto(pasta.string(), compacta) ? compacta : "";
-  conferidas->emplace(pasta.string(), r);
-  return r;
+  auto it = pacotes->find(pasta.string());
+  if (it == pacotes->end()) {
+    const std::string compacta = (pasta.parent_path() / kPastaGramaticaCompacta).string();
+    it = pacotes->emplace(pasta.string(), AbrirPacote(pasta.string(), compacta)).first;
+  }
+  return FechamentoConfere(it->second, nome) ? it->second.compacta + "/" + nome : "";
 }
 
 }  // namespace zv

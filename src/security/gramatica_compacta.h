@@ -17,10 +17,16 @@ inline constexpr const char* kManifestoGramaticaCompacta = "manifesto.sha256";
 // format of sha256sum ("<hex>  <name>" per line). Raises zv::Erro.
 void GerarGramaticaCompacta(const std::string& pastaOficial, const std::string& pastaCompacta);
 
-// The compact folder of the package in `pastaSchemas` ("GramaticaCompacta" in its parent folder)
-// when its manifest names exactly the .xsd files of `pastaSchemas`, each with the SHA-256 of its
-// present bytes; empty otherwise (no compact folder, a file changed, added, removed or renamed).
-// Checked once per folder for the life of the process.
-std::string GramaticaCompactaValida(const std::string& pastaSchemas);
+// The compact form of an official schema file ("GramaticaCompacta/<name>" beside its "Schemas"
+// folder) when it may stand for it: the manifest there names exactly the .xsd files of that
+// folder, and the file and every file it includes or imports, transitively, have the SHA-256 the
+// manifest gives. Empty otherwise (no compact folder, a file changed, added, removed or renamed):
+// the official file is then compiled. What was read and hashed is kept for the life of the
+// process, each file hashed at most once.
+std::string FormaCompactaAtual(const std::string& arquivoOficial);
+
+// The same check, every time it is called (nothing kept), for the file `nome` of `pastaSchemas`.
+bool GramaticaCompactaConfere(const std::string& pastaSchemas, const std::string& pastaCompacta,
+                              const std::string& nome);
 
 }  // namespace zv

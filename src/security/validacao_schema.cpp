@@ -62,24 +62,13 @@ xmlSchema* SchemaEmCache(const std::string& chave, const std::function<xmlSchema
   return schema;
 }
 
-// The compact form of an official schema file (same name in the compact folder), when the
-// package it belongs to is the one that form was generated from; empty otherwise.
-std::string FormaCompacta(const std::string& caminhoOficial) {
-  const fs::path oficial(caminhoOficial);
-  const std::string compacta = GramaticaCompactaValida(
-      oficial.has_parent_path() ? oficial.parent_path().string() : std::string("."));
-  if (compacta.empty()) return "";
-  const std::string arquivo = (fs::path(compacta) / oficial.filename()).string();
-  return ArquivoExiste(arquivo) ? arquivo : "";
-}
-
 xmlSchema* SchemaEmCache(const std::string& caminho) {
   return SchemaEmCache(caminho, [&] {
     if (!ArquivoExiste(caminho)) throw Erro("Schema não encontrado: " + caminho);
     // The compact form when there is a current one: the same grammar without the annotations
     // that make up most of the package's text. The official file when there is none, or when
     // the compact form does not compile (its reasons would name a file the user never placed).
-    if (const std::string compacta = FormaCompacta(caminho); !compacta.empty()) {
+    if (const std::string compacta = FormaCompactaAtual(caminho); !compacta.empty()) {
       try {
         return CompilarSchema(compacta, nullptr);
       } catch (const Erro&) {
@@ -156,7 +145,8 @@ xmlSchema* GramaticaCTeRodoviario(const std::string& pasta) {
     };
     // The compact forms of both files when current (see SchemaEmCache), the official files
     // otherwise.
-    const std::string cteCompacto = FormaCompacta(cte), rodoCompacto = FormaCompacta(rodo);
+    const std::string cteCompacto = FormaCompactaAtual(cte),
+                      rodoCompacto = FormaCompactaAtual(rodo);
     if (!cteCompacto.empty() && !rodoCompacto.empty()) {
       try {
         const std::string texto = conjunto(cteCompacto, rodoCompacto);

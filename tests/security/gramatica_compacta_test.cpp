@@ -214,8 +214,9 @@ bool Aplicar(xmlNode* no, Mutacao m) {
 }  // namespace
 
 TEST(GramaticaCompacta, BuildLaysItBesideTheOfficialPackage) {
-  const std::string compacta = zv::GramaticaCompactaValida(zvtest::PastaSchemas());
-  ASSERT_EQ(fs::path(compacta), fs::path(zvtest::PastaBin()) / "GramaticaCompacta");
+  const std::string compacta = zvtest::PastaBin() + "/GramaticaCompacta";
+  ASSERT_EQ(zv::FormaCompactaAtual(zvtest::PastaSchemas() + "/cte_v4.00.xsd"),
+            compacta + "/cte_v4.00.xsd");
   std::uintmax_t oficial = 0, compacto = 0;
   for (const auto& item : fs::directory_iterator(zvtest::PastaSchemas())) {
     oficial += fs::file_size(item.path());
@@ -241,8 +242,8 @@ TEST(GramaticaCompacta, BuildLaysItBesideTheOfficialPackage) {
 }
 
 TEST(GramaticaCompacta, SameVerdictsAsTheOfficialPackageOnEveryFixture) {
-  ASSERT_FALSE(zv::GramaticaCompactaValida(zvtest::PastaSchemas()).empty());
-  ASSERT_TRUE(zv::GramaticaCompactaValida(PacoteOficialSozinho()).empty());
+  ASSERT_FALSE(zv::FormaCompactaAtual(zvtest::PastaSchemas() + "/cte_v4.00.xsd").empty());
+  ASSERT_TRUE(zv::FormaCompactaAtual(PacoteOficialSozinho() + "/cte_v4.00.xsd").empty());
   const std::vector<std::string> arquivos = FixturesCTe400();
   ASSERT_GE(arquivos.size(), 6u);
   int validos = 0;
@@ -271,7 +272,7 @@ TEST(GramaticaCompacta, SameVerdictsAsTheOfficialPackageOnEveryFixture) {
 }
 
 TEST(GramaticaCompacta, SameVerdictsAsTheOfficialPackageOnMutations) {
-  ASSERT_FALSE(zv::GramaticaCompactaValida(zvtest::PastaSchemas()).empty());
+  ASSERT_FALSE(zv::FormaCompactaAtual(zvtest::PastaSchemas() + "/cte_v4.00.xsd").empty());
   int validos = 0, casos = 0;
   for (const std::string& arquivo :
        {zvtest::PastaFonte() + "/tests/fixtures/xml/cte_rodoviario_esperado.xml",
@@ -315,7 +316,8 @@ TEST(GramaticaCompacta, OfficialPackageInFullUnlessByteIdentical) {
   {
     zvtest::PastaTemporaria pasta;
     const std::string schemas = pacote(pasta);
-    EXPECT_EQ(zv::GramaticaCompactaValida(schemas + "/"), pasta.Arquivo("GramaticaCompacta"));
+    EXPECT_EQ(zv::FormaCompactaAtual(schemas + "/cte_v4.00.xsd"),
+              pasta.Arquivo("GramaticaCompacta/cte_v4.00.xsd"));
     EXPECT_TRUE(zv::ValidarContraSchema(valido, motivo, schemas)) << motivo;
   }
   // A newer package dropped in place of the old: its root element renamed, so that only the
@@ -326,7 +328,7 @@ TEST(GramaticaCompacta, OfficialPackageInFullUnlessByteIdentical) {
     const std::string cte = schemas + "/cte_v4.00.xsd";
     zvtest::GravarTexto(cte, zv::SubstituirTodos(zvtest::LerTexto(cte), "<xs:element name=\"CTe\"",
                                                  "<xs:element name=\"CTeNovo\""));
-    EXPECT_EQ(zv::GramaticaCompactaValida(schemas), "");
+    EXPECT_EQ(zv::FormaCompactaAtual(schemas + "/cte_v4.00.xsd"), "");
     EXPECT_FALSE(zv::ValidarContraSchema(valido, motivo, schemas));
     EXPECT_NE(motivo.find("cte_v4.00.xsd"), std::string::npos) << motivo;
     EXPECT_NE(motivo.find("No matching global declaration"), std::string::npos) << motivo;
@@ -341,7 +343,8 @@ TEST(GramaticaCompacta, OfficialPackageInFullUnlessByteIdentical) {
     zvtest::GravarTexto(cte, zv::SubstituirTodos(zvtest::LerTexto(cte), "<xs:element name=\"CTe\"",
                                                  "<xs:element name=\"CTeNovo\""));
     zv::GerarGramaticaCompacta(schemas, pasta.Arquivo("GramaticaCompacta"));
-    EXPECT_EQ(zv::GramaticaCompactaValida(schemas), pasta.Arquivo("GramaticaCompacta"));
+    EXPECT_EQ(zv::FormaCompactaAtual(schemas + "/cte_v4.00.xsd"),
+              pasta.Arquivo("GramaticaCompacta/cte_v4.00.xsd"));
     EXPECT_FALSE(zv::ValidarContraSchema(valido, motivo, schemas));
     EXPECT_NE(motivo.find("No matching global declaration"), std::string::npos) << motivo;
   }
@@ -350,6 +353,10 @@ TEST(GramaticaCompacta, OfficialPackageInFullUnlessByteIdentical) {
       {"blank line added to an included file",
        [](const std::string& s) {
          zv::AcrescentarArquivo(s + "/Schemas/cteTiposBasico_v4.00.xsd", "\n");
+       }},
+      {"comment added to the signature schema the base types import",
+       [](const std::string& s) {
+         zv::AcrescentarArquivo(s + "/Schemas/xmldsig-core-schema_v1.01.xsd", "<!-- -->");
        }},
       {"file added",
        [](const std::string& s) { zvtest::GravarTexto(s + "/Schemas/novo.xsd", "<a/>"); }},
@@ -368,11 +375,20 @@ TEST(GramaticaCompacta, OfficialPackageInFullUnlessByteIdentical) {
          zvtest::GravarTexto(s + "/GramaticaCompacta/manifesto.sha256", "x  cte_v4.00.xsd\n");
        }},
   };
+  // A file the CT-e schema never reads: its own compact form is no longer used, the CT-e's is.
+  {
+    zvtest::PastaTemporaria pasta;
+    const std::string schemas = pacote(pasta);
+    zv::AcrescentarArquivo(schemas + "/cteModalAereo_v4.00.xsd", "\n");
+    EXPECT_EQ(zv::FormaCompactaAtual(schemas + "/cteModalAereo_v4.00.xsd"), "");
+    EXPECT_EQ(zv::FormaCompactaAtual(schemas + "/cte_v4.00.xsd"),
+              pasta.Arquivo("GramaticaCompacta/cte_v4.00.xsd"));
+  }
   for (const auto& [rotulo, mudar] : mudancas) {
     zvtest::PastaTemporaria pasta;
     const std::string schemas = pacote(pasta);
     mudar(pasta.Caminho());
-    EXPECT_EQ(zv::GramaticaCompactaValida(schemas), "") << rotulo;
+    EXPECT_EQ(zv::FormaCompactaAtual(schemas + "/cte_v4.00.xsd"), "") << rotulo;
     EXPECT_TRUE(zv::ValidarContraSchema(valido, motivo, schemas)) << rotulo << ": " << motivo;
   }
 }
