@@ -1,5 +1,7 @@
 #include "platform/csv.h"
 
+#include <algorithm>
+
 #include "platform/erro.h"
 
 namespace zv {
@@ -22,18 +24,34 @@ std::vector<std::vector<std::string>> Registros(std::string_view texto, char sep
     campo.clear();
     algo = false;
   };
-  for (std::size_t i = 0; i < texto.size(); ++i) {
-    const char c = texto[i];
+  // Plain characters are taken in runs up to the next character that means something.
+  bool especial[256] = {};
+  for (const char c : {separador, '\n', '\r', '"'}) especial[static_cast<unsigned char>(c)] = true;
+  const auto proximoEspecial = [&](std::size_t de) {
+    while (de < texto.size() && !especial[static_cast<unsigned char>(texto[de])]) ++de;
+    return de;
+  };
+  std::size_t i = 0;
+  while (i < texto.size()) {
     if (aspas) {
-      if (c != '"') {
-        campo += c;
-      } else if (i + 1 < texto.size() && texto[i + 1] == '"') {
+      const std::size_t fim = std::min(texto.find('"', i), texto.size());
+      campo.append(texto, i, fim - i);
+      if (fim == texto.size()) break;
+      if (fim + 1 < texto.size() && texto[fim + 1] == '"') {
         campo += '"';
-        ++i;
+        i = fim + 2;
       } else {
         aspas = false;
+        i = fim + 1;
       }
-    } else if (c == '"') {
+      continue;
+    }
+    const std::size_t fim = proximoEspecial(i);
+    campo.append(texto, i, fim - i);
+    if (fim == texto.size()) break;
+    const char c = texto[fim];
+    i = fim + 1;
+    if (c == '"') {
       aspas = true;
       algo = true;
     } else if (c == separador) {
@@ -42,8 +60,6 @@ std::vector<std::vector<std::string>> Registros(std::string_view texto, char sep
       algo = true;
     } else if (c == '\n') {
       fecharRegistro();
-    } else if (c != '\r') {
-      campo += c;
     }
   }
   if (aspas) throw Erro("Tabela CSV com aspas não fechadas");
