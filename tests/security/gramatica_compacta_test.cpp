@@ -25,19 +25,6 @@ namespace {
 
 constexpr const char* kNsCTe = "http://www.portalfiscal.inf.br/cte";
 
-// A stand-in signature (the schema checks its shape, not its value).
-constexpr const char* kAssinatura =
-    "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
-    "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
-    "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/>"
-    "<Reference URI=\"#CTe35250111222333000181570010000001231123456780\"><Transforms>"
-    "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
-    "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
-    "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/>"
-    "<DigestValue>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</DigestValue></Reference></SignedInfo>"
-    "<SignatureValue>AAAA</SignatureValue><KeyInfo><X509Data><X509Certificate>AAAA"
-    "</X509Certificate></X509Data></KeyInfo></Signature>";
-
 // The official package alone, in a folder with no compact form beside it.
 const std::string& PacoteOficialSozinho() {
   static zvtest::PastaTemporaria* pasta = new zvtest::PastaTemporaria;
@@ -76,7 +63,7 @@ zv::DocumentoXml CTeSozinho(const std::string& texto, bool assinar) {
       xmlUnlinkNode(antiga);
       xmlFreeNode(antiga);
     }
-    zv::DocumentoXml assinatura = zv::LerXml(kAssinatura);
+    zv::DocumentoXml assinatura = zv::LerXml(zvtest::kAssinaturaFicticia);
     xmlAddChild(raiz, xmlDocCopyNode(xmlDocGetRootElement(assinatura.get()), doc.get(), 1));
   }
   return doc;

@@ -17,19 +17,8 @@ namespace {
 
 // The fixture with a stand-in signature (the schema checks its shape, not its value).
 std::string CTeComAssinaturaFicticia() {
-  const std::string assinatura =
-      "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
-      "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
-      "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/>"
-      "<Reference URI=\"#CTe35250111222333000181570010000001231123456780\"><Transforms>"
-      "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
-      "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
-      "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/>"
-      "<DigestValue>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</DigestValue></Reference></SignedInfo>"
-      "<SignatureValue>AAAA</SignatureValue><KeyInfo><X509Data><X509Certificate>AAAA"
-      "</X509Certificate></X509Data></KeyInfo></Signature>";
   return zv::SubstituirTodos(zvtest::Fixture("cte_assinatura.xml"), "</CTe>",
-                             assinatura + "</CTe>");
+                             std::string(zvtest::kAssinaturaFicticia) + "</CTe>");
 }
 
 }  // namespace
