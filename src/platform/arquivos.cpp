@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <system_error>
 
@@ -223,15 +222,34 @@ void GravarGuardandoAnterior(const std::string& caminho, std::string_view conteu
   GravarArquivo(caminho, conteudo);
 }
 
+namespace {
+
+// The name the atomic writer gives its temporary file: ".<name>.<pid>-<n>.tmp".
+bool NomeTemporario(std::string_view nome) {
+  constexpr std::string_view kFim = ".tmp";
+  if (nome.size() < 1 + kFim.size() || nome.front() != '.' || !nome.ends_with(kFim)) return false;
+  const std::string_view meio = nome.substr(1, nome.size() - 1 - kFim.size());
+  const std::size_t ponto = meio.rfind('.');
+  if (ponto == std::string_view::npos || ponto == 0) return false;
+  if (meio.substr(0, ponto).find_first_of("\r\n") != std::string_view::npos) return false;
+  const std::string_view numeros = meio.substr(ponto + 1);
+  const std::size_t traco = numeros.find('-');
+  auto digitos = [](std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return traco != std::string_view::npos && digitos(numeros.substr(0, traco)) &&
+         digitos(numeros.substr(traco + 1));
+}
+
+}  // namespace
+
 void LimparTemporariosOrfaos(const std::string& pasta) {
-  static const std::regex kPadrao(R"(\..+\.[0-9]+-[0-9]+\.tmp)");
   const auto limite = fs::file_time_type::clock::now() - std::chrono::hours(1);
   std::error_code ec;
   for (fs::directory_iterator it(pasta.empty() ? "." : pasta, ec), fim; !ec && it != fim;
        it.increment(ec)) {
     std::error_code ec2;
-    if (!it->is_regular_file(ec2) || !std::regex_match(it->path().filename().string(), kPadrao))
-      continue;
+    if (!NomeTemporario(it->path().filename().native()) || !it->is_regular_file(ec2)) continue;
     if (it->last_write_time(ec2) < limite && !ec2) fs::remove(it->path(), ec2);
   }
 }

@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 
 #include <charconv>
+#include <cstring>
 
 #include "platform/arquivos.h"
 #include "platform/erro.h"
@@ -36,9 +37,17 @@ struct Contexto {
   double dx = 0, dy = 0;
   TPaginas paginas = TPaginas::Todas;
   std::vector<TCondicao> condicoes;
-  std::map<std::string, std::string> parametros;
+  // Parameter name -> {"{$name}", value}, in the order of the names.
+  std::map<std::string, std::pair<std::string, std::string>> parametros;
   int profundidade = 0;
 };
+
+// Blanks as Trim treats them (ASCII control characters and the space), without a copy.
+std::string_view SemBrancos(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
 
 class Leitor {
  public:
@@ -71,21 +80,27 @@ class Leitor {
                std::to_string(xmlGetLineNo(const_cast<xmlNode*>(no))) + "): " + motivo);
   }
 
+  // Each parameter in turn replaces every "{$name}" it finds.
   static std::string Substituir(std::string valor, const Contexto& ctx) {
     if (ctx.parametros.empty() || valor.find("{$") == std::string::npos) return valor;
-    for (const auto& [nome, texto] : ctx.parametros)
-      valor = SubstituirTodos(std::move(valor), "{$" + nome + "}", texto);
+    for (const auto& [nome, par] : ctx.parametros) {
+      const auto& [marca, texto] = par;
+      for (std::size_t pos = valor.find(marca); pos != std::string::npos;
+           pos = valor.find(marca, pos + texto.size()))
+        valor.replace(pos, marca.size(), texto);
+    }
     return valor;
   }
 
-  static bool Tem(const xmlNode* no, const char* nome) {
-    return xmlHasProp(const_cast<xmlNode*>(no), reinterpret_cast<const xmlChar*>(nome)) != nullptr;
+  static const xmlAttr* Propriedade(const xmlNode* no, const char* nome) {
+    for (const xmlAttr* a = no->properties; a; a = a->next)
+      if (std::strcmp(reinterpret_cast<const char*>(a->name), nome) == 0) return a;
+    return xmlHasProp(const_cast<xmlNode*>(no), reinterpret_cast<const xmlChar*>(nome));
   }
 
-  std::string Atributo(const xmlNode* no, const char* nome, const Contexto& ctx,
-                       const std::string& padrao = "") const {
-    const xmlAttr* a = xmlHasProp(const_cast<xmlNode*>(no), reinterpret_cast<const xmlChar*>(nome));
-    if (!a) return padrao;
+  static bool Tem(const xmlNode* no, const char* nome) { return Propriedade(no, nome) != nullptr; }
+
+  static std::string Valor(const xmlNode* no, const xmlAttr* a, const Contexto& ctx) {
     // A plain value is one text node, read in place; anything else goes through the library.
     const xmlNode* t = a->children;
     if (t && !t->next && t->type == XML_TEXT_NODE && t->content)
@@ -96,27 +111,37 @@ class Leitor {
     return Substituir(std::move(s), ctx);
   }
 
+  std::string Atributo(const xmlNode* no, const char* nome, const Contexto& ctx,
+                       const std::string& padrao = "") const {
+    const xmlAttr* a = Propriedade(no, nome);
+    return a ? Valor(no, a, ctx) : padrao;
+  }
+
   double Numero(const xmlNode* no, const char* nome, const Contexto& ctx, double padrao) const {
-    if (!Tem(no, nome)) return padrao;
-    const std::string s = Trim(Atributo(no, nome, ctx));
+    const xmlAttr* a = Propriedade(no, nome);
+    if (!a) return padrao;
+    const std::string valor = Valor(no, a, ctx);
+    const std::string_view s = SemBrancos(valor);
     double v = 0;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec != std::errc() || r.ptr != s.data() + s.size())
-      Falhar(no, std::string("atributo ") + nome + " não é um número: " + s);
+      Falhar(no, std::string("atributo ") + nome + " não é um número: " + std::string(s));
     return v;
   }
 
   bool Sim(const xmlNode* no, const char* nome, const Contexto& ctx, bool padrao) const {
-    if (!Tem(no, nome)) return padrao;
-    const std::string s = Minusculas(Trim(Atributo(no, nome, ctx)));
+    const xmlAttr* a = Propriedade(no, nome);
+    if (!a) return padrao;
+    const std::string s = Minusculas(SemBrancos(Valor(no, a, ctx)));
     if (s == "sim" || s == "true" || s == "1") return true;
     if (s == "nao" || s == "não" || s == "false" || s == "0") return false;
     Falhar(no, std::string("atributo ") + nome + " deve ser sim ou nao: " + s);
   }
 
   TCor Cor(const xmlNode* no, const char* nome, const Contexto& ctx, TCor padrao) const {
-    if (!Tem(no, nome)) return padrao;
-    const std::string s = Trim(Atributo(no, nome, ctx));
+    const xmlAttr* a = Propriedade(no, nome);
+    if (!a) return padrao;
+    const std::string s = Trim(Valor(no, a, ctx));
     unsigned valor = 0;
     const bool ok = s.size() == 7 && s[0] == '#' &&
                     std::from_chars(s.data() + 1, s.data() + 7, valor, 16).ptr == s.data() + 7;
@@ -126,8 +151,9 @@ class Leitor {
   }
 
   TPaginas Paginas(const xmlNode* no, const Contexto& ctx, TPaginas padrao) const {
-    if (!Tem(no, "paginas")) return padrao;
-    const std::string s = Minusculas(Trim(Atributo(no, "paginas", ctx)));
+    const xmlAttr* a = Propriedade(no, "paginas");
+    if (!a) return padrao;
+    const std::string s = Minusculas(SemBrancos(Valor(no, a, ctx)));
     if (s == "todas") return TPaginas::Todas;
     if (s == "primeira") return TPaginas::Primeira;
     if (s == "continuacao" || s == "continuação") return TPaginas::Continuacao;
@@ -201,14 +227,16 @@ class Leitor {
       for (const xmlAttr* a = it->second->properties; a; a = a->next) {
         const std::string nomeAtributo = reinterpret_cast<const char*>(a->name);
         if (nomeAtributo != "nome")
-          interno.parametros[nomeAtributo] = Atributo(it->second, nomeAtributo.c_str(), ctx);
+          interno.parametros[nomeAtributo] = {"{$" + nomeAtributo + "}",
+                                              Atributo(it->second, nomeAtributo.c_str(), ctx)};
       }
       for (const xmlAttr* a = no->properties; a; a = a->next) {
         const std::string nomeAtributo = reinterpret_cast<const char*>(a->name);
         if (nomeAtributo == "bloco" || nomeAtributo == "x" || nomeAtributo == "y" ||
             nomeAtributo == "paginas" || nomeAtributo == "se")
           continue;
-        interno.parametros[nomeAtributo] = Atributo(no, nomeAtributo.c_str(), ctx);
+        interno.parametros[nomeAtributo] = {"{$" + nomeAtributo + "}",
+                                            Atributo(no, nomeAtributo.c_str(), ctx)};
       }
       LerFilhos(it->second, interno, saida);
       return;

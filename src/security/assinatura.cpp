@@ -81,12 +81,15 @@ ChaveXmlSec CriarChave(const TCertificado& certificado) {
   valor.release();
   DadoChave x509(xmlSecKeyDataCreate(xmlSecOpenSSLKeyDataX509Id));
   if (!x509) return nullptr;
+  // The key data takes a reference to the certificate twice (as the key's and in the list it
+  // writes); a reference is shared, never decoded again.
   for (int i = 0; i < 2; ++i) {
-    X509* copia = X509_dup(certificado.Certificado());
-    const int r = i == 0 ? xmlSecOpenSSLKeyDataX509AdoptKeyCert(x509.get(), copia)
-                         : xmlSecOpenSSLKeyDataX509AdoptCert(x509.get(), copia);
+    X509* referencia = certificado.Certificado();
+    if (!referencia || X509_up_ref(referencia) != 1) return nullptr;
+    const int r = i == 0 ? xmlSecOpenSSLKeyDataX509AdoptKeyCert(x509.get(), referencia)
+                         : xmlSecOpenSSLKeyDataX509AdoptCert(x509.get(), referencia);
     if (r < 0) {
-      X509_free(copia);
+      X509_free(referencia);
       return nullptr;
     }
   }

@@ -224,10 +224,22 @@ TEST(ArquivosDaExecucao, TemporariosOrfaosRemovidos) {
   const auto antigo = fs::file_time_type::clock::now() - std::chrono::hours(3);
   fs::last_write_time(velho, antigo);
   fs::last_write_time(alheio, antigo);
+  // Old names in the writer's form go; old names that only look like it stay.
+  const std::pair<std::string, bool> nomes[] = {
+      {".a.b.12-3.tmp", true}, {".a.1-2.tmp", true},   {".1-2.tmp", false},
+      {".a.1-.tmp", false},    {".a.-2.tmp", false},   {".a.1_2.tmp", false},
+      {"a.1-2.tmp", false},    {".a.1-2.tmpx", false}, {".a\nb.1-2.tmp", false},
+  };
+  for (const auto& [nome, _] : nomes) {
+    zvtest::GravarTexto(inst.Arquivo("autorizados/" + nome), "<parcial");
+    fs::last_write_time(inst.Arquivo("autorizados/" + nome), antigo);
+  }
   inst.Rodar({"/STATUS"});
   EXPECT_FALSE(fs::exists(velho));
   EXPECT_TRUE(fs::exists(novo));
   EXPECT_TRUE(fs::exists(alheio));
+  for (const auto& [nome, removido] : nomes)
+    EXPECT_EQ(fs::exists(inst.Arquivo("autorizados/" + nome)), !removido) << nome;
 }
 
 // The password file must be the running account's, in a folder only it can write to.
