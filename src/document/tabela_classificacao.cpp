@@ -36,7 +36,7 @@ int Exigida(const TTabelaCSV& t, const std::string& coluna, const std::string& a
   return i;
 }
 
-TIndicador Indicador(const std::string& texto) {
+TIndicador Indicador(std::string_view texto) {
   const std::string v = Trim(texto);
   if (v == "1") return TIndicador::Exigido;
   if (v == "0") return TIndicador::Vedado;
@@ -45,7 +45,7 @@ TIndicador Indicador(const std::string& texto) {
 
 }  // namespace
 
-std::optional<Moeda> MoedaDoTexto(const std::string& texto) {
+std::optional<Moeda> MoedaDoTexto(std::string_view texto) {
   const std::string v = Trim(texto);
   std::size_t i = 0;
   std::int64_t inteiro = 0, fracao = 0;

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/moeda.h"
 
@@ -63,6 +64,6 @@ std::string PastaTabelasPadrao();
 const TTabelaClassificacao& TabelaClassificacaoPadrao();
 
 // "0.10" -> 0.10; nothing for a text that is not a plain decimal number.
-std::optional<Moeda> MoedaDoTexto(const std::string& texto);
+std::optional<Moeda> MoedaDoTexto(std::string_view texto);
 
 }  // namespace zv

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/data_hora.h"
@@ -86,14 +85,33 @@ std::string TrocarExtensao(const std::string& caminho, const std::string& extens
 }
 
 bool TentarLerArquivo(const std::string& caminho, std::string& conteudo) {
-  // A folder opens as an empty stream: it is not a file that could be read.
-  if (!ArquivoExiste(caminho)) return false;
-  std::ifstream in(caminho, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  conteudo = ss.str();
-  return !in.bad();
+  if (caminho.empty()) return false;
+  // Not blocking: opening a pipe must not wait for a writer. Only a regular file is read (a
+  // folder, a device or a pipe is not a file that could be).
+  const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  std::string lido;
+  if (ok) {
+    // Read to the end in place, in case the file grew since its size was taken.
+    lido.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t usado = 0;
+    for (;;) {
+      if (usado == lido.size()) lido.resize(lido.size() * 2);
+      const ssize_t n = ::read(fd, lido.data() + usado, lido.size() - usado);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok = n == 0;
+        break;
+      }
+      usado += static_cast<std::size_t>(n);
+    }
+    lido.resize(usado);
+  }
+  ::close(fd);
+  if (ok) conteudo = std::move(lido);
+  return ok;
 }
 
 TLeituraLimitada LerArquivoAte(const std::string& caminho, std::uintmax_t limite,

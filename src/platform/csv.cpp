@@ -1,44 +1,52 @@
 #include "platform/csv.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/erro.h"
 
 namespace zv {
 
-namespace {
-
-// Every record of the text, fields unquoted; blank lines are skipped.
-std::vector<std::vector<std::string>> Registros(std::string_view texto, char separador) {
+TTabelaCSV TTabelaCSV::Ler(std::string_view texto, char separador) {
   if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
-  std::vector<std::vector<std::string>> registros;
-  std::vector<std::string> atual;
-  std::string campo;
+  if (texto.size() > UINT32_MAX) throw Erro("Tabela CSV grande demais");
+  TTabelaCSV t;
+  t.dados_.reserve(texto.size());
+  std::size_t inicioCampo = 0, camposNoRegistro = 0, camposCabecalho = 0;
   bool aspas = false, algo = false;
+  auto fecharCampo = [&] {
+    t.campos_.push_back({static_cast<std::uint32_t>(inicioCampo),
+                         static_cast<std::uint32_t>(t.dados_.size() - inicioCampo)});
+    inicioCampo = t.dados_.size();
+    ++camposNoRegistro;
+  };
+  // Blank lines are skipped; every other line is a record, the first one the header.
   auto fecharRegistro = [&] {
-    if (algo || !campo.empty() || !atual.empty()) {
-      atual.push_back(std::move(campo));
-      registros.push_back(std::move(atual));
+    if (algo || t.dados_.size() > inicioCampo || camposNoRegistro > 0) {
+      fecharCampo();
+      if (t.linhas_.empty()) {
+        camposCabecalho = camposNoRegistro;
+      } else if (camposNoRegistro > camposCabecalho) {
+        throw Erro("Tabela CSV: a linha " + std::to_string(t.linhas_.size() + 1) + " tem " +
+                   std::to_string(camposNoRegistro) + " campos e o cabeçalho " +
+                   std::to_string(camposCabecalho));
+      }
+      t.linhas_.push_back(t.campos_.size() - camposNoRegistro);
     }
-    atual.clear();
-    campo.clear();
+    camposNoRegistro = 0;
     algo = false;
   };
   // Plain characters are taken in runs up to the next character that means something.
   bool especial[256] = {};
   for (const char c : {separador, '\n', '\r', '"'}) especial[static_cast<unsigned char>(c)] = true;
-  const auto proximoEspecial = [&](std::size_t de) {
-    while (de < texto.size() && !especial[static_cast<unsigned char>(texto[de])]) ++de;
-    return de;
-  };
   std::size_t i = 0;
   while (i < texto.size()) {
     if (aspas) {
       const std::size_t fim = std::min(texto.find('"', i), texto.size());
-      campo.append(texto, i, fim - i);
+      t.dados_.append(texto, i, fim - i);
       if (fim == texto.size()) break;
       if (fim + 1 < texto.size() && texto[fim + 1] == '"') {
-        campo += '"';
+        t.dados_ += '"';
         i = fim + 2;
       } else {
         aspas = false;
@@ -46,8 +54,9 @@ std::vector<std::vector<std::string>> Registros(std::string_view texto, char sep
       }
       continue;
     }
-    const std::size_t fim = proximoEspecial(i);
-    campo.append(texto, i, fim - i);
+    std::size_t fim = i;
+    while (fim < texto.size() && !especial[static_cast<unsigned char>(texto[fim])]) ++fim;
+    t.dados_.append(texto, i, fim - i);
     if (fim == texto.size()) break;
     const char c = texto[fim];
     i = fim + 1;
@@ -55,8 +64,7 @@ std::vector<std::vector<std::string>> Registros(std::string_view texto, char sep
       aspas = true;
       algo = true;
     } else if (c == separador) {
-      atual.push_back(std::move(campo));
-      campo.clear();
+      fecharCampo();
       algo = true;
     } else if (c == '\n') {
       fecharRegistro();
@@ -64,38 +72,27 @@ std::vector<std::vector<std::string>> Registros(std::string_view texto, char sep
   }
   if (aspas) throw Erro("Tabela CSV com aspas não fechadas");
   fecharRegistro();
-  return registros;
-}
-
-}  // namespace
-
-TTabelaCSV TTabelaCSV::Ler(std::string_view texto, char separador) {
-  TTabelaCSV t;
-  auto registros = Registros(texto, separador);
-  if (registros.empty()) return t;
-  t.cabecalho_ = std::move(registros.front());
-  for (std::size_t i = 1; i < registros.size(); ++i) {
-    if (registros[i].size() > t.cabecalho_.size())
-      throw Erro("Tabela CSV: a linha " + std::to_string(i + 1) + " tem " +
-                 std::to_string(registros[i].size()) + " campos e o cabeçalho " +
-                 std::to_string(t.cabecalho_.size()));
-    t.linhas_.push_back(std::move(registros[i]));
-  }
+  if (!t.linhas_.empty()) t.linhas_.push_back(t.campos_.size());
   return t;
 }
 
+std::string_view TTabelaCSV::Trecho(std::size_t indice) const {
+  const TTrecho& c = campos_[indice];
+  return std::string_view(dados_).substr(c.inicio, c.tamanho);
+}
+
 int TTabelaCSV::Coluna(std::string_view nome) const {
-  for (std::size_t i = 0; i < cabecalho_.size(); ++i)
-    if (cabecalho_[i] == nome) return static_cast<int>(i);
+  if (linhas_.empty()) return -1;
+  for (std::size_t i = linhas_[0]; i < linhas_[1]; ++i)
+    if (Trecho(i) == nome) return static_cast<int>(i - linhas_[0]);
   return -1;
 }
 
-const std::string& TTabelaCSV::Campo(std::size_t linha, int coluna) const {
-  static const std::string vazio;
-  if (linha >= linhas_.size() || coluna < 0) return vazio;
-  const auto& campos = linhas_[linha];
-  return static_cast<std::size_t>(coluna) < campos.size() ? campos[static_cast<std::size_t>(coluna)]
-                                                          : vazio;
+std::string_view TTabelaCSV::Campo(std::size_t linha, int coluna) const {
+  if (linha >= Linhas() || coluna < 0) return {};
+  const std::size_t inicio = linhas_[linha + 1], fim = linhas_[linha + 2];
+  const std::size_t indice = inicio + static_cast<std::size_t>(coluna);
+  return indice < fim ? Trecho(indice) : std::string_view();
 }
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,4 +162,28 @@ TEST(GravarGuardandoAnterior, IguaisFicamUmDiferentesAfastados) {
     EXPECT_TRUE(n == "CHAVE-cte.xml" ||
                 std::regex_match(n, std::regex(R"(CHAVE-cte\d{8}-\d{6}\.xml)")))
         << n;
+}
+
+// Reading a whole file: every byte of a regular file, and a clear "no" for anything else, at once
+// (a pipe with no writer must not hold the read up).
+TEST(TentarLerArquivo, ArquivoInteiroOuNada) {
+  PastaTemporaria pasta;
+  const std::string binario = pasta.Arquivo("binario");
+  std::string bytes(200000, 'x');
+  bytes[5] = '\0';
+  bytes.back() = '\xff';
+  zvtest::GravarTexto(binario, bytes);
+  zvtest::GravarTexto(pasta.Arquivo("vazio"), "");
+  ASSERT_EQ(mkfifo(pasta.Arquivo("fifo").c_str(), 0600), 0);
+  std::string lido = "anterior";
+  EXPECT_TRUE(zv::TentarLerArquivo(binario, lido));
+  EXPECT_EQ(lido, bytes);
+  EXPECT_TRUE(zv::TentarLerArquivo(pasta.Arquivo("vazio"), lido));
+  EXPECT_EQ(lido, "");
+  for (const std::string& caminho :
+       {pasta.Arquivo("fifo"), pasta.Arquivo("nao-existe"), pasta.Caminho(), std::string()}) {
+    lido = "anterior";
+    EXPECT_FALSE(zv::TentarLerArquivo(caminho, lido)) << caminho;
+    EXPECT_EQ(lido, "anterior") << caminho;
+  }
 }

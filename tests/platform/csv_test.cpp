@@ -17,7 +17,7 @@ std::string Campos(const std::string& texto, std::vector<std::string> cabecalho)
   for (std::size_t i = 0; i < t.Linhas(); ++i) {
     r += ";";
     for (std::size_t c = 0; c < cabecalho.size(); ++c)
-      r += (c ? "|" : "") + t.Campo(i, t.Coluna(cabecalho[c]));
+      (r += c ? "|" : "") += t.Campo(i, t.Coluna(cabecalho[c]));
   }
   return r;
 }

@@ -16,7 +16,7 @@ TTabelaCSV Arquivo(const char* nome) {
   return TTabelaCSV::Ler(LerArquivo(PastaDoExecutavel() + "Tabelas/" + nome));
 }
 
-char Indicador(const std::string& texto) {
+char Indicador(std::string_view texto) {
   const std::string v = Trim(texto);
   return v == "1" || v == "0" ? v[0] : ' ';
 }
@@ -58,7 +58,7 @@ TabelaReforma Ler() {
 
 }  // namespace
 
-std::optional<std::int64_t> DecimalDoTexto(const std::string& texto) {
+std::optional<std::int64_t> DecimalDoTexto(std::string_view texto) {
   const std::string v = Trim(texto);
   const std::size_t ponto = v.find('.');
   const std::string inteiro = v.substr(0, ponto);

@@ -7,11 +7,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zv::sim {
 
 // "0.9" -> 9000; nothing for a text that is not a plain decimal with up to four places.
-std::optional<std::int64_t> DecimalDoTexto(const std::string& texto);
+std::optional<std::int64_t> DecimalDoTexto(std::string_view texto);
 
 struct LinhaCST {
   char gIBSCBS = ' ', gRed = ' ', gDif = ' ';  // '1' required, '0' not allowed, ' ' unknown
