@@ -28,7 +28,7 @@ void BM_CompilarCTe_Oficial(benchmark::State& state) {
 BENCHMARK(BM_CompilarCTe_Oficial)->Unit(benchmark::kMillisecond);
 
 void BM_CompilarCTe_Compacta(benchmark::State& state) {
-  Compilar(state, kBin + "/GramaticaCompacta/cte_v4.00.xsd");
+  Compilar(state, kBin + "/GramaticaCompacta/cte_v4.00/cte_v4.00.xsd");
 }
 BENCHMARK(BM_CompilarCTe_Compacta)->Unit(benchmark::kMillisecond);
 

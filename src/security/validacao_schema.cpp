@@ -62,13 +62,17 @@ xmlSchema* SchemaEmCache(const std::string& chave, const std::function<xmlSchema
   return schema;
 }
 
-xmlSchema* SchemaEmCache(const std::string& caminho) {
-  return SchemaEmCache(caminho, [&] {
+// `inteiro`: the official file itself, never its compact form. A document that names a type by
+// xsi:type may name one the compact form left out as unreachable from its root.
+xmlSchema* SchemaEmCache(const std::string& caminho, bool inteiro = false) {
+  return SchemaEmCache(inteiro ? caminho + "\ninteiro" : caminho, [&] {
     if (!ArquivoExiste(caminho)) throw Erro("Schema não encontrado: " + caminho);
     // The compact form when there is a current one: the same grammar without the annotations
-    // that make up most of the package's text. The official file when there is none, or when
-    // the compact form does not compile (its reasons would name a file the user never placed).
-    if (const std::string compacta = FormaCompactaAtual(caminho); !compacta.empty()) {
+    // that make up most of the package's text and the components the file cannot reach. The
+    // official file when there is none, or when the compact form does not compile (its reasons
+    // would name a file the user never placed).
+    if (const std::string compacta = inteiro ? "" : FormaCompactaAtual(caminho);
+        !compacta.empty()) {
       try {
         return CompilarSchema(compacta, nullptr);
       } catch (const Erro&) {
@@ -76,6 +80,23 @@ xmlSchema* SchemaEmCache(const std::string& caminho) {
     }
     return CompilarSchema(caminho, nullptr);
   });
+}
+
+// Whether an element of the document carries xsi:type.
+bool NomeiaTipo(const xmlNode* no) {
+  for (; no; no = no->next) {
+    if (no->type != XML_ELEMENT_NODE) continue;
+    for (const xmlAttr* a = no->properties; a; a = a->next)
+      if (a->ns && xmlStrEqual(a->name, BAD_CAST "type") &&
+          xmlStrEqual(a->ns->href, BAD_CAST "http://www.w3.org/2001/XMLSchema-instance"))
+        return true;
+    if (NomeiaTipo(no->children)) return true;
+  }
+  return false;
+}
+
+bool NomeiaTipo(xmlDoc* doc) {
+  return NomeiaTipo(xmlDocGetRootElement(doc));
 }
 
 // The file of that name in the folder; letter case is not significant, as on the file systems
@@ -118,12 +139,12 @@ std::string TextoXml(const std::string& s) {
 // are compiled once. Declarations are those of the two files, nothing else: a CT-e is checked
 // against it exactly as against cte_v4.00.xsd, and its rodo group as against
 // cteModalRodoviario_v4.00.xsd (the CT-e schema skips the modal's content). Null when either
-// file is not in the folder.
-xmlSchema* GramaticaCTeRodoviario(const std::string& pasta) {
+// file is not in the folder. `inteira`: from the official files, never their compact form.
+xmlSchema* GramaticaCTeRodoviario(const std::string& pasta, bool inteira = false) {
   const std::string cte = ArquivoNaPasta(pasta, kSchemaCTe);
   const std::string rodo = ArquivoNaPasta(pasta, kSchemaRodoviario);
   if (!ArquivoExiste(cte) || !ArquivoExiste(rodo)) return nullptr;
-  return SchemaEmCache(cte + "\n" + rodo, [&] {
+  return SchemaEmCache(cte + "\n" + rodo + (inteira ? "\ninteira" : ""), [&] {
     auto local = [](const std::string& caminho) {
       std::error_code ec;
       const fs::path absoluto = fs::absolute(caminho, ec);
@@ -143,13 +164,13 @@ xmlSchema* GramaticaCTeRodoviario(const std::string& pasta) {
              "<xs:include schemaLocation=\"" +
              local(arquivoRodo) + "\"/></xs:schema>";
     };
-    // The compact forms of both files when current (see SchemaEmCache), the official files
-    // otherwise.
-    const std::string cteCompacto = FormaCompactaAtual(cte),
-                      rodoCompacto = FormaCompactaAtual(rodo);
-    if (!cteCompacto.empty() && !rodoCompacto.empty()) {
+    // The compact forms of both files when current (see SchemaEmCache), pruned together to
+    // what either reaches; the official files otherwise.
+    const std::vector<std::string> compactos =
+        inteira ? std::vector<std::string>{} : FormasCompactasAtuais({cte, rodo});
+    if (compactos.size() == 2) {
       try {
-        const std::string texto = conjunto(cteCompacto, rodoCompacto);
+        const std::string texto = conjunto(compactos[0], compactos[1]);
         return CompilarSchema(cte, &texto);
       } catch (const Erro&) {
       }
@@ -241,6 +262,7 @@ bool ValidarContraSchema(const std::string& xml, std::string& motivo,
   const bool cte = raiz && raiz->ns && xmlStrEqual(raiz->name, BAD_CAST "CTe") &&
                    xmlStrEqual(raiz->ns->href, BAD_CAST "http://www.portalfiscal.inf.br/cte");
   if (!cte) return ValidarContraArquivoSchema(xml, arquivo, motivo);
+  if (NomeiaTipo(doc.get())) gramatica = GramaticaCTeRodoviario(pastaSchemas, true);
   return Validar(gramatica, doc.get(), nullptr, arquivo, motivo);
 }
 
@@ -249,6 +271,7 @@ bool ValidarContraArquivoSchema(const std::string& xml, const std::string& arqui
   xmlSchema* schema = SchemaEmCache(arquivoSchema);  // raises even for a text that does not parse
   DocumentoXml doc = LerXml(xml, false, &motivo);
   if (!doc) return false;
+  if (NomeiaTipo(doc.get())) schema = SchemaEmCache(arquivoSchema, true);
   return Validar(schema, doc.get(), nullptr, arquivoSchema, motivo);
 }
 
@@ -257,6 +280,7 @@ bool ValidarElementoContraSchema(const std::string& xml, const std::string& elem
   xmlSchema* schema = SchemaEmCache(arquivoSchema);
   DocumentoXml doc = LerXml(xml, false, &motivo);
   if (!doc) return false;
+  if (NomeiaTipo(doc.get())) schema = SchemaEmCache(arquivoSchema, true);
   xmlNode* no = PrimeiroElemento(xmlDocGetRootElement(doc.get()), elemento);
   if (!no) {
     motivo = "Elemento " + elemento + " não encontrado";
@@ -273,6 +297,10 @@ bool ValidarModalRodoviario(const std::string& xml, std::string& motivo,
   motivo.clear();
   DocumentoXml doc = LerXml(xml, false, &motivo);
   if (!doc) return false;
+  if (NomeiaTipo(doc.get())) {
+    schema = GramaticaCTeRodoviario(pastaSchemas, true);
+    if (!schema) schema = SchemaEmCache(arquivo, true);
+  }
   xmlNode* infModal = PrimeiroElemento(xmlDocGetRootElement(doc.get()), "infModal");
   if (!infModal) return true;
   xmlNode* modal = infModal->children;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
+#include <libxml/xmlschemas.h>
 
 #include <filesystem>
 #include <functional>
@@ -108,9 +109,24 @@ std::pair<Veredito, Veredito> Vereditos(const std::string& xml, const std::strin
           veredito([&](std::string& m) { return zv::ValidarModalRodoviario(xml, m, pasta); })};
 }
 
-// Compares the verdicts of the compact grammar (the build's folder) with the official package's;
-// counts the documents found valid.
-void CompararVereditos(const std::string& xml, const std::string& rotulo, int& validos) {
+// The verdict of the file `schema` of the folder `pasta` compiled on its own.
+Veredito VereditoDoArquivo(const std::string& xml, const std::string& pasta, const char* schema) {
+  Veredito v{false, ""};
+  v.valido = zv::ValidarContraArquivoSchema(xml, pasta + "/" + schema, v.motivo);
+  return v;
+}
+
+// Compares the verdicts of the compact grammar (the build's folder: the joint CT-e and road-modal
+// grammar, and each file of `proprios` compiled on its own, each pruned to what it reaches) with
+// the official package's; counts the documents the joint grammar found valid.
+void CompararVereditos(const std::string& xml, const std::string& rotulo, int& validos,
+                       const std::vector<const char*>& proprios = {"cte_v4.00.xsd"}) {
+  for (const char* schema : proprios) {
+    const Veredito compacto = VereditoDoArquivo(xml, zvtest::PastaSchemas(), schema);
+    const Veredito oficial = VereditoDoArquivo(xml, PacoteOficialSozinho(), schema);
+    EXPECT_EQ(compacto.valido, oficial.valido) << rotulo << " " << schema << "\n" << oficial.motivo;
+    EXPECT_EQ(compacto.motivo, oficial.motivo) << rotulo << " " << schema;
+  }
   const auto compacta = Vereditos(xml, zvtest::PastaSchemas());
   const auto oficial = Vereditos(xml, PacoteOficialSozinho());
   EXPECT_EQ(compacta.first.valido, oficial.first.valido) << rotulo << "\n" << oficial.first.motivo;
@@ -152,7 +168,8 @@ enum class Mutacao {
   Vazio,
   AtributoEstranho,
   FilhoEstranho,
-  Renomear
+  Renomear,
+  TipoInalcancavel  // xsi:type naming a type of the package the CT-e never reaches
 };
 
 bool Aplicar(xmlNode* no, Mutacao m) {
@@ -189,6 +206,12 @@ bool Aplicar(xmlNode* no, Mutacao m) {
     case Mutacao::FilhoEstranho:
       xmlNewChild(no, no->ns, BAD_CAST "zz", BAD_CAST "1");
       return true;
+    case Mutacao::TipoInalcancavel: {
+      xmlNs* xsi =
+          xmlNewNs(no, BAD_CAST "http://www.w3.org/2001/XMLSchema-instance", BAD_CAST "xsi");
+      xmlNewNsProp(no, xsi, BAD_CAST "type", BAD_CAST(Folha(no) ? "TCListServ" : "TCTeOS"));
+      return true;
+    }
     case Mutacao::Renomear: {
       const std::string nome = reinterpret_cast<const char*>(no->name) + std::string("X");
       xmlNodeSetName(no, BAD_CAST nome.c_str());
@@ -202,30 +225,131 @@ bool Aplicar(xmlNode* no, Mutacao m) {
 
 TEST(GramaticaCompacta, BuildLaysItBesideTheOfficialPackage) {
   const std::string compacta = zvtest::PastaBin() + "/GramaticaCompacta";
+  const std::string conjunta = compacta + "/cte_v4.00+cteModalRodoviario_v4.00";
   ASSERT_EQ(zv::FormaCompactaAtual(zvtest::PastaSchemas() + "/cte_v4.00.xsd"),
-            compacta + "/cte_v4.00.xsd");
-  std::uintmax_t oficial = 0, compacto = 0;
-  for (const auto& item : fs::directory_iterator(zvtest::PastaSchemas())) {
-    oficial += fs::file_size(item.path());
-    ASSERT_TRUE(fs::exists(fs::path(compacta) / item.path().filename())) << item.path();
-    compacto += fs::file_size(fs::path(compacta) / item.path().filename());
+            compacta + "/cte_v4.00/cte_v4.00.xsd");
+  ASSERT_EQ(zv::FormasCompactasAtuais({zvtest::PastaSchemas() + "/cte_v4.00.xsd",
+                                       zvtest::PastaSchemas() + "/cteModalRodoviario_v4.00.xsd"}),
+            (std::vector<std::string>{conjunta + "/cte_v4.00.xsd",
+                                      conjunta + "/cteModalRodoviario_v4.00.xsd"}));
+  // The joint set: the files both roots read, without annotations and without what neither
+  // reaches (the other documents' types), a fraction of the official files.
+  std::uintmax_t oficial = 0, podado = 0;
+  for (const auto& item : fs::directory_iterator(conjunta)) {
+    podado += fs::file_size(item.path());
+    oficial += fs::file_size(zvtest::PastaSchemas() + "/" + item.path().filename().string());
   }
-  EXPECT_LT(compacto, oficial * 6 / 10);
-  // No annotation left, and the official folder holds only the official files.
-  EXPECT_EQ(zvtest::LerTexto(compacta + "/cteTiposBasico_v4.00.xsd").find("annotation"),
-            std::string::npos);
+  EXPECT_LT(podado, oficial / 5);
+  const std::string base = zvtest::LerTexto(conjunta + "/cteTiposBasico_v4.00.xsd");
+  EXPECT_EQ(base.find("annotation"), std::string::npos);
+  EXPECT_NE(base.find("name=\"TCTe\""), std::string::npos);
+  EXPECT_EQ(base.find("name=\"TCTeOS\""), std::string::npos);
+  EXPECT_NE(
+      zvtest::LerTexto(compacta + "/cteOS_v4.00/cteTiposBasico_v4.00.xsd").find("name=\"TCTeOS\""),
+      std::string::npos);
   EXPECT_FALSE(fs::exists(zvtest::PastaSchemas() + "/manifesto.sha256"));
-  // The compact files compile on their own (a failure would silently cost the full package).
-  const std::string cte = zv::XmlComoTexto(
-      CTeSozinho(zvtest::LerTexto(zvtest::PastaFonte() +
-                                  "/tests/fixtures/xml/cte_rodoviario_esperado.xml"),
-                 true)
-          .get());
+  // Every root set compiles on its own: a failure would silently cost the full package.
+  auto compila = [](xmlSchemaParserCtxt* parser) {
+    xmlSchema* schema = parser ? xmlSchemaParse(parser) : nullptr;
+    xmlSchemaFreeParserCtxt(parser);
+    xmlSchemaFree(schema);
+    return schema != nullptr;
+  };
+  for (const auto& item : fs::directory_iterator(zvtest::PastaSchemas())) {
+    const std::string nome = item.path().filename().string();
+    const std::string raiz = compacta + "/" + item.path().stem().string() + "/" + nome;
+    EXPECT_TRUE(compila(xmlSchemaNewParserCtxt(raiz.c_str()))) << raiz;
+  }
+  const std::string juntos =
+      "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+      "targetNamespace=\"http://www.portalfiscal.inf.br/cte\"><xs:include schemaLocation=\"" +
+      conjunta + "/cte_v4.00.xsd\"/><xs:include schemaLocation=\"" + conjunta +
+      "/cteModalRodoviario_v4.00.xsd\"/></xs:schema>";
+  EXPECT_TRUE(compila(xmlSchemaNewMemParserCtxt(juntos.data(), static_cast<int>(juntos.size()))));
+}
+
+// Pruning itself, on a small package: one root reaching types through a list, a union, an
+// attribute group, a substitution group, an included file with no namespace of its own and an
+// imported one; another root whose wildcard may reach any declaration, left whole.
+TEST(GramaticaCompacta, PrunedToWhatEachRootReaches) {
+  zvtest::PastaTemporaria pasta;
+  const std::string schemas = pasta.Arquivo("Schemas");
+  fs::create_directories(schemas);
+  const std::string xs = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" ";
+  zvtest::GravarTexto(
+      schemas + "/raiz.xsd",
+      xs + "xmlns=\"urn:t\" xmlns:o=\"urn:o\" targetNamespace=\"urn:t\" "
+           "elementFormDefault=\"qualified\"><xs:include schemaLocation=\"base.xsd\"/>"
+           "<xs:import namespace=\"urn:o\" schemaLocation=\"outro.xsd\"/>"
+           "<xs:element name=\"doc\"><xs:complexType><xs:sequence>"
+           "<xs:element name=\"lista\" type=\"TLista\"/><xs:element name=\"uniao\" "
+           "type=\"TUniao\"/><xs:element ref=\"cabeca\"/><xs:element name=\"fora\" "
+           "type=\"o:TFora\"/></xs:sequence><xs:attributeGroup ref=\"GA\"/></xs:complexType>"
+           "</xs:element></xs:schema>");
+  zvtest::GravarTexto(
+      schemas + "/base.xsd",
+      xs + "xmlns=\"urn:t\" targetNamespace=\"urn:t\" elementFormDefault=\"qualified\">"
+           "<xs:include schemaLocation=\"semns.xsd\"/>"
+           "<xs:simpleType name=\"TLista\"><xs:list itemType=\"TItem\"/></xs:simpleType>"
+           "<xs:simpleType name=\"TItem\"><xs:restriction base=\"xs:int\"/></xs:simpleType>"
+           "<xs:simpleType name=\"TUniao\"><xs:union memberTypes=\"TA  TB\"/></xs:simpleType>"
+           "<xs:simpleType name=\"TA\"><xs:restriction base=\"xs:string\"><xs:enumeration "
+           "value=\"a\"/></xs:restriction></xs:simpleType><xs:simpleType name=\"TB\">"
+           "<xs:restriction base=\"TCamaleao\"/></xs:simpleType>"
+           "<xs:attributeGroup name=\"GA\"><xs:attribute name=\"cod\" type=\"TDoAtributo\"/>"
+           "</xs:attributeGroup><xs:simpleType name=\"TDoAtributo\"><xs:restriction "
+           "base=\"xs:string\"><xs:length value=\"2\"/></xs:restriction></xs:simpleType>"
+           "<xs:element name=\"cabeca\" type=\"xs:string\"/><xs:element name=\"membro\" "
+           "substitutionGroup=\"cabeca\" type=\"TDoMembro\"/><xs:simpleType name=\"TDoMembro\">"
+           "<xs:restriction base=\"xs:string\"><xs:enumeration value=\"m\"/></xs:restriction>"
+           "</xs:simpleType><xs:simpleType name=\"TSolto\"><xs:restriction base=\"xs:string\"/>"
+           "</xs:simpleType><xs:element name=\"solto\" type=\"TSolto\"/>"
+           "<xs:attributeGroup name=\"GASolto\"><xs:attribute name=\"z\"/></xs:attributeGroup>"
+           "</xs:schema>");
+  zvtest::GravarTexto(schemas + "/semns.xsd",
+                      xs + "><xs:simpleType name=\"TCamaleao\"><xs:restriction "
+                           "base=\"TBaseCamaleao\"/></xs:simpleType><xs:simpleType "
+                           "name=\"TBaseCamaleao\"><xs:restriction base=\"xs:string\">"
+                           "<xs:enumeration value=\"b\"/></xs:restriction></xs:simpleType>"
+                           "<xs:simpleType name=\"TCamaleaoSolto\"><xs:restriction "
+                           "base=\"xs:string\"/></xs:simpleType></xs:schema>");
+  zvtest::GravarTexto(schemas + "/outro.xsd",
+                      xs + "targetNamespace=\"urn:o\"><xs:simpleType name=\"TFora\">"
+                           "<xs:restriction base=\"xs:string\"/></xs:simpleType>"
+                           "<xs:simpleType name=\"TItem\"><xs:restriction base=\"xs:string\"/>"
+                           "</xs:simpleType></xs:schema>");
+  zvtest::GravarTexto(schemas + "/curinga.xsd",
+                      xs + "xmlns=\"urn:t\" targetNamespace=\"urn:t\"><xs:include "
+                           "schemaLocation=\"base.xsd\"/><xs:element name=\"r\"><xs:complexType>"
+                           "<xs:sequence><xs:any processContents=\"lax\"/></xs:sequence>"
+                           "</xs:complexType></xs:element></xs:schema>");
+  zv::GerarGramaticaCompacta(schemas, pasta.Arquivo("GramaticaCompacta"));
+  auto nomes = [&](const std::string& arquivo) {
+    std::string r;
+    const std::string texto = zvtest::LerTexto(pasta.Arquivo("GramaticaCompacta/" + arquivo));
+    for (std::size_t i = texto.find(" name=\""); i != std::string::npos;
+         i = texto.find(" name=\"", i + 1))
+      r += texto.substr(i + 7, texto.find('"', i + 7) - i - 7) + " ";
+    return r;
+  };
+  EXPECT_EQ(nomes("raiz/base.xsd"),
+            "TLista TItem TUniao TA TB GA cod TDoAtributo cabeca membro TDoMembro ");
+  EXPECT_EQ(nomes("raiz/semns.xsd"), "TCamaleao TBaseCamaleao ");
+  EXPECT_EQ(nomes("raiz/outro.xsd"), "TFora ");
+  EXPECT_EQ(nomes("raiz/raiz.xsd"), "doc lista uniao fora ");
+  EXPECT_EQ(nomes("curinga/base.xsd"), nomes("base/base.xsd"));
+  EXPECT_EQ(nomes("curinga/semns.xsd"), nomes("semns/semns.xsd"));
+  EXPECT_NE(nomes("curinga/base.xsd").find("TSolto"), std::string::npos);
+  // The pruned root is the one compiled, and it still accepts what reaches the kept types.
+  ASSERT_EQ(zv::FormaCompactaAtual(schemas + "/raiz.xsd"),
+            pasta.Arquivo("GramaticaCompacta/raiz/raiz.xsd"));
+  const std::string doc =
+      "<doc xmlns=\"urn:t\" cod=\"ab\"><lista>1 2</lista><uniao>b</uniao><membro>m</membro>"
+      "<fora>x</fora></doc>";
   std::string motivo;
-  EXPECT_TRUE(zv::ValidarContraArquivoSchema(cte, compacta + "/cte_v4.00.xsd", motivo)) << motivo;
-  EXPECT_TRUE(zv::ValidarElementoContraSchema(cte, "rodo",
-                                              compacta + "/cteModalRodoviario_v4.00.xsd", motivo))
-      << motivo;
+  EXPECT_TRUE(zv::ValidarContraArquivoSchema(doc, schemas + "/raiz.xsd", motivo)) << motivo;
+  EXPECT_FALSE(zv::ValidarContraArquivoSchema(zv::SubstituirTodos(doc, ">b<", ">c<"),
+                                              schemas + "/raiz.xsd", motivo));
 }
 
 TEST(GramaticaCompacta, SameVerdictsAsTheOfficialPackageOnEveryFixture) {
@@ -236,7 +360,9 @@ TEST(GramaticaCompacta, SameVerdictsAsTheOfficialPackageOnEveryFixture) {
   int validos = 0;
   for (const std::string& arquivo : arquivos) {
     const std::string texto = zvtest::LerTexto(arquivo);
-    CompararVereditos(texto, arquivo, validos);
+    CompararVereditos(
+        texto, arquivo, validos,
+        {"cte_v4.00.xsd", "procCTe_v4.00.xsd", "cteOS_v4.00.xsd", "retCTe_v4.00.xsd"});
     for (const bool assinar : {false, true}) {
       zv::DocumentoXml cte = CTeSozinho(texto, assinar);
       ASSERT_TRUE(cte) << arquivo;
@@ -247,7 +373,8 @@ TEST(GramaticaCompacta, SameVerdictsAsTheOfficialPackageOnEveryFixture) {
   EXPECT_GE(validos, 3);  // most fixtures are valid CT-e once signed
   // The event of the fixtures, against the event schemas.
   const std::string evento = zvtest::Fixture("evento_cce_assinatura.xml");
-  for (const char* schema : {"eventoCTe_v4.00.xsd", "evCCeCTe_v4.00.xsd"}) {
+  for (const char* schema :
+       {"eventoCTe_v4.00.xsd", "evCCeCTe_v4.00.xsd", "procEventoCTe_v4.00.xsd"}) {
     std::string a, b;
     const bool compacta =
         zv::ValidarContraArquivoSchema(evento, zvtest::PastaSchemas() + "/" + schema, a);
@@ -270,7 +397,8 @@ TEST(GramaticaCompacta, SameVerdictsAsTheOfficialPackageOnMutations) {
     for (std::size_t i = 0; i < total; ++i) {
       for (const Mutacao m :
            {Mutacao::Remover, Mutacao::Duplicar, Mutacao::ValorEstranho, Mutacao::ValorLongo,
-            Mutacao::Vazio, Mutacao::AtributoEstranho, Mutacao::FilhoEstranho, Mutacao::Renomear}) {
+            Mutacao::Vazio, Mutacao::AtributoEstranho, Mutacao::FilhoEstranho, Mutacao::Renomear,
+            Mutacao::TipoInalcancavel}) {
         zv::DocumentoXml copia(xmlCopyDoc(base.get(), 1));
         xmlNode* no = Elementos(xmlDocGetRootElement(copia.get()))[i];
         const std::string nome = reinterpret_cast<const char*>(no->name);
@@ -304,7 +432,7 @@ TEST(GramaticaCompacta, OfficialPackageInFullUnlessByteIdentical) {
     zvtest::PastaTemporaria pasta;
     const std::string schemas = pacote(pasta);
     EXPECT_EQ(zv::FormaCompactaAtual(schemas + "/cte_v4.00.xsd"),
-              pasta.Arquivo("GramaticaCompacta/cte_v4.00.xsd"));
+              pasta.Arquivo("GramaticaCompacta/cte_v4.00/cte_v4.00.xsd"));
     EXPECT_TRUE(zv::ValidarContraSchema(valido, motivo, schemas)) << motivo;
   }
   // A newer package dropped in place of the old: its root element renamed, so that only the
@@ -331,7 +459,7 @@ TEST(GramaticaCompacta, OfficialPackageInFullUnlessByteIdentical) {
                                                  "<xs:element name=\"CTeNovo\""));
     zv::GerarGramaticaCompacta(schemas, pasta.Arquivo("GramaticaCompacta"));
     EXPECT_EQ(zv::FormaCompactaAtual(schemas + "/cte_v4.00.xsd"),
-              pasta.Arquivo("GramaticaCompacta/cte_v4.00.xsd"));
+              pasta.Arquivo("GramaticaCompacta/cte_v4.00/cte_v4.00.xsd"));
     EXPECT_FALSE(zv::ValidarContraSchema(valido, motivo, schemas));
     EXPECT_NE(motivo.find("No matching global declaration"), std::string::npos) << motivo;
   }
@@ -356,7 +484,7 @@ TEST(GramaticaCompacta, OfficialPackageInFullUnlessByteIdentical) {
       {"manifest missing",
        [](const std::string& s) { fs::remove(s + "/GramaticaCompacta/manifesto.sha256"); }},
       {"compact file missing",
-       [](const std::string& s) { fs::remove(s + "/GramaticaCompacta/cte_v4.00.xsd"); }},
+       [](const std::string& s) { fs::remove(s + "/GramaticaCompacta/cte_v4.00/cte_v4.00.xsd"); }},
       {"manifest damaged",
        [](const std::string& s) {
          zvtest::GravarTexto(s + "/GramaticaCompacta/manifesto.sha256", "x  cte_v4.00.xsd\n");
@@ -369,7 +497,7 @@ TEST(GramaticaCompacta, OfficialPackageInFullUnlessByteIdentical) {
     zv::AcrescentarArquivo(schemas + "/cteModalAereo_v4.00.xsd", "\n");
     EXPECT_EQ(zv::FormaCompactaAtual(schemas + "/cteModalAereo_v4.00.xsd"), "");
     EXPECT_EQ(zv::FormaCompactaAtual(schemas + "/cte_v4.00.xsd"),
-              pasta.Arquivo("GramaticaCompacta/cte_v4.00.xsd"));
+              pasta.Arquivo("GramaticaCompacta/cte_v4.00/cte_v4.00.xsd"));
   }
   for (const auto& [rotulo, mudar] : mudancas) {
     zvtest::PastaTemporaria pasta;
