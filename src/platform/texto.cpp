@@ -202,8 +202,26 @@ std::string MaiusculasAcentos(std::string_view s) {
   return out;
 }
 
+namespace {
+unsigned char MaiusculaAscii(char c) {
+  return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+}
+}  // namespace
+
 bool IguaisSemCaixa(std::string_view a, std::string_view b) {
-  return Maiusculas(a) == Maiusculas(b);
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (MaiusculaAscii(a[i]) != MaiusculaAscii(b[i])) return false;
+  return true;
+}
+
+bool MenorSemCaixa(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char x = MaiusculaAscii(a[i]), y = MaiusculaAscii(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
 }
 
 std::string SubstituirTodos(std::string s, std::string_view de, std::string_view para) {

@@ -35,6 +35,8 @@ std::string Minusculas(std::string_view s);
 // Also the accented Latin-1 letters (the platform's AnsiUpperCase).
 std::string MaiusculasAcentos(std::string_view s);
 bool IguaisSemCaixa(std::string_view a, std::string_view b);
+// The order of Maiusculas(a) < Maiusculas(b), without building either.
+bool MenorSemCaixa(std::string_view a, std::string_view b);
 
 std::string SubstituirTodos(std::string s, std::string_view de, std::string_view para);
 std::string SubstituirPrimeiro(std::string s, std::string_view de, std::string_view para);

@@ -25,16 +25,14 @@ constexpr double kMargemTexto = 0.5;    // mm on each side of a text box
 constexpr double kPassoReducao = 0.25;  // points taken off while a text does not fit
 constexpr double kMenorFonte = 4.0;
 
-struct MenorSemCaixa {
-  bool operator()(const std::string& a, const std::string& b) const {
-    return Maiusculas(a) < Maiusculas(b);
-  }
+struct OrdemSemCaixa {
+  bool operator()(const std::string& a, const std::string& b) const { return MenorSemCaixa(a, b); }
 };
 
 struct DadosConexao {
   std::vector<TColuna> colunas;
   std::vector<std::vector<TValor>> linhas;
-  std::map<std::string, std::size_t, MenorSemCaixa> indices;
+  std::map<std::string, std::size_t, OrdemSemCaixa> indices;
 };
 
 int LinhasPorColuna(const TBanda& banda, const TRegiaoBanda& regiao) {
@@ -335,7 +333,7 @@ class Execucao {
   const TRelatorio& relatorio_;
   TFonteConexoes& fonte_;
   TDocumentoPdf pdf_;
-  std::map<std::string, DadosConexao, MenorSemCaixa> conexoes_;
+  std::map<std::string, DadosConexao, OrdemSemCaixa> conexoes_;
   std::map<std::string, int> bitmaps_;
   std::map<std::string, std::optional<int>> arquivos_;
   int pagina_ = 1;

@@ -30,3 +30,18 @@ TEST(Texto, TrimECaixa) {
   EXPECT_EQ(SubstituirTodos("a  b  c", "  ", " "), "a b c");
   EXPECT_EQ(SubstituirPrimeiro("x : y : z", " : ", ": "), "x: y : z");
 }
+
+// Names compared without letter case, in the order of their upper-case forms (plain ASCII
+// letters only; bytes above 127 compare as they are, unsigned).
+TEST(Texto, ComparacaoSemCaixa) {
+  const struct {
+    const char *a, *b;
+  } pares[] = {{"abc", "ABC"}, {"abc", "abd"}, {"ab", "abc"}, {"Z", "a"},    {"_", "a"},
+               {"", ""},       {"", "a"},      {"é", "É"},    {"\xff", "a"}, {"a1", "A1"}};
+  for (const auto& p : pares) {
+    const std::string A = zv::Maiusculas(p.a), B = zv::Maiusculas(p.b);
+    EXPECT_EQ(zv::IguaisSemCaixa(p.a, p.b), A == B) << p.a << " " << p.b;
+    EXPECT_EQ(zv::MenorSemCaixa(p.a, p.b), A < B) << p.a << " " << p.b;
+    EXPECT_EQ(zv::MenorSemCaixa(p.b, p.a), B < A) << p.a << " " << p.b;
+  }
+}
