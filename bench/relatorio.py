@@ -96,37 +96,48 @@ def processos(pasta, linhas):
             grande = em["zevuvar /EMITIRCT 2000 NF-e"]
             linha_processo(linhas, "zevuvar /EMITIRCT (2,000 NF-e)", grande, piso_g)
             linha_processo(linhas, "  floor: xmlsec1 --sign + xmllint --schema", piso_g)
-            veredictos.append(("2,000 NF-e", grande["cpu_mediana"] / piso_g["cpu_mediana"]))
+            veredictos.append(("2,000 NF-e, PEM key", grande["cpu_mediana"] / piso_g["cpu_mediana"]))
         if "8 x zevuvar /EMITIRCT" in em:
             piso_p = somar(em["8 x xmlsec1 --sign"], em["8 x xmllint --schema"])
             par = em["8 x zevuvar /EMITIRCT"]
             linha_processo(linhas, "8 x zevuvar /EMITIRCT at once", par, piso_p)
             linha_processo(linhas, "  floor: 8 x xmlsec1, then 8 x xmllint, at once", piso_p)
-            veredictos.append(("8 at once", par["cpu_mediana"] / piso_p["cpu_mediana"]))
+            veredictos.append(("8 at once, PEM key", par["cpu_mediana"] / piso_p["cpu_mediana"]))
         if "xmlsec1 --sign --pkcs12" in em:
             # The floor with the key read from the PKCS#12 file, as the program reads it.
             piso12 = somar(em["xmlsec1 --sign --pkcs12"], em["xmllint --schema"])
             linha_processo(linhas, "zevuvar /EMITIRCT against the PKCS#12 floor", emitir, piso12)
             linha_processo(linhas, "  floor: xmlsec1 --sign --pkcs12 + xmllint", piso12)
-            veredictos.append(("PKCS#12 floor", emitir["cpu_mediana"] / piso12["cpu_mediana"]))
             if "zevuvar /EMITIRCT 2000 NF-e" in em:
                 p12g = somar(em["xmlsec1 --sign --pkcs12 2000 NF-e"],
                              em["xmllint --schema 2000 NF-e"])
-                veredictos.append(("2,000 NF-e, PKCS#12 floor",
+                veredictos.append(("2,000 NF-e",
                                    grande["cpu_mediana"] / p12g["cpu_mediana"]))
             if "8 x zevuvar /EMITIRCT" in em:
                 p12p = somar(em["8 x xmlsec1 --sign --pkcs12"], em["8 x xmllint --schema"])
-                veredictos.append(("8 at once, PKCS#12 floor",
+                veredictos.append(("8 at once",
                                    par["cpu_mediana"] / p12p["cpu_mediana"]))
         if "zevuvar antes /EMITIRCT" in em:
             antes = em["zevuvar antes /EMITIRCT"]
             linha_processo(linhas, "earlier build: zevuvar /EMITIRCT", antes, piso)
             linha_processo(linhas, "earlier build: zevuvar /VERSAO", em["zevuvar antes /VERSAO"])
-            veredictos.append(("earlier build", antes["cpu_mediana"] / piso["cpu_mediana"]))
-        cpu = emitir["cpu_mediana"] / piso["cpu_mediana"]
+            julgado = piso12 if "xmlsec1 --sign --pkcs12" in em else piso
+            veredictos.append(("earlier build", antes["cpu_mediana"] / julgado["cpu_mediana"]))
+        # The floor judged is the one the program's work is measured against: xmlsec1 signing
+        # with the key read from the same PKCS#12 file, plus xmllint validating; the floor with a
+        # key already in PEM (no PKCS#12 to open) is reported beside it.
+        if "xmlsec1 --sign --pkcs12" in em:
+            cpu = emitir["cpu_mediana"] / piso12["cpu_mediana"]
+            nome_piso = "floor (xmlsec1 --sign --pkcs12 + xmllint)"
+        else:
+            cpu = emitir["cpu_mediana"] / piso["cpu_mediana"]
+            nome_piso = "floor (xmlsec1 --sign, PEM key + xmllint)"
         veredito = "OK" if cpu <= LIMITE else "OVER THE LIMIT"
-        linhas.append(f"  /EMITIRCT / floor: CPU {cpu:.2f} (limit {LIMITE:.2f}, goal {META:.2f}) "
-                      f"{veredito}")
+        linhas.append(f"  /EMITIRCT / {nome_piso}: CPU {cpu:.2f} (limit {LIMITE:.2f}, "
+                      f"goal {META:.2f}) {veredito}")
+        if "xmlsec1 --sign --pkcs12" in em:
+            linhas.append(f"  /EMITIRCT / floor with a PEM key: CPU "
+                          f"{emitir['cpu_mediana'] / piso['cpu_mediana']:.2f}")
         for nome, razao in veredictos:
             linhas.append(f"  /EMITIRCT / floor, {nome}: CPU {razao:.2f}")
         if "mesma_assinatura" in info:
