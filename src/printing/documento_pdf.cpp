@@ -219,6 +219,11 @@ void TDocumentoPdf::LimitarA(double x, double y, double largura, double altura) 
   impl_->Verificar("recorte");
 }
 
+void TDocumentoPdf::Isolar() {
+  HPDF_Page_GSave(impl_->Pagina());
+  impl_->Verificar("estado gráfico");
+}
+
 void TDocumentoPdf::Restaurar() {
   HPDF_Page_GRestore(impl_->Pagina());
   impl_->Verificar("recorte");

@@ -40,6 +40,7 @@ class TDocumentoPdf {
                      bool negrito, double tamanho, const TCor& cor, double rotacao = 0,
                      double cx = 0, double cy = 0);
   void LimitarA(double x, double y, double largura, double altura);  // clip until Restaurar
+  void Isolar();  // what is drawn until Restaurar leaves the drawing state as it found it
   void Restaurar();
   // Images are loaded once and drawn on any page. A PNG or JPEG file: nothing when it cannot be
   // read as either.

@@ -24,6 +24,12 @@ constexpr double kLinhaDeBase = 0.9;    // baseline below the top of its line, p
 constexpr double kMargemTexto = 0.5;    // mm on each side of a text box
 constexpr double kPassoReducao = 0.25;  // points taken off while a text does not fit
 constexpr double kMenorFonte = 4.0;
+// How far a glyph of the built-in fonts may reach above and below its baseline and beyond its
+// advance on either side, per point of font size (the union of their bounding boxes: accented
+// capitals, descenders, overhangs), with room to spare.
+constexpr double kAcimaDaBase = 1.0;
+constexpr double kAbaixoDaBase = 0.25;
+constexpr double kAosLados = 0.2;
 
 struct OrdemSemCaixa {
   bool operator()(const std::string& a, const std::string& b) const { return MenorSemCaixa(a, b); }
@@ -294,20 +300,34 @@ class Execucao {
     double topo = y;
     if (e.vertical == TAlinhamentoVertical::Meio) topo = y + (e.altura - total) / 2;
     if (e.vertical == TAlinhamentoVertical::Base) topo = y + e.altura - total;
-    const bool recortar = e.rotacao == 0;
-    if (recortar) pdf_.LimitarA(x, y, e.largura, e.altura);
+    struct Posicao {
+      double x, base;
+    };
+    std::vector<Posicao> posicoes;
+    posicoes.reserve(linhas.size());
+    // The text is cut at the box's edges; a text whose every glyph lies inside the box (by the
+    // font's largest extents) needs no cut, and none is written for it.
+    bool dentro = true;
+    const double emMm = tamanho * kMmPorPonto;
     for (std::size_t i = 0; i < linhas.size(); ++i) {
       const double w = pdf_.LarguraTexto(linhas[i], e.fonte, e.negrito, tamanho);
       double lx = x + kMargemTexto;
       if (e.alinhamento == TAlinhamento::Centro) lx = x + (e.largura - w) / 2;
       if (e.alinhamento == TAlinhamento::Direita) lx = x + e.largura - kMargemTexto - w;
-      const double base = topo + static_cast<double>(i) * alturaLinha +
-                          (alturaLinha - tamanho * kMmPorPonto) / 2 +
-                          kLinhaDeBase * tamanho * kMmPorPonto;
-      pdf_.EscreverLinha(linhas[i], lx, base, e.fonte, e.negrito, tamanho, e.cor, e.rotacao,
-                         x + e.largura / 2, y + e.altura / 2);
+      const double base = topo + static_cast<double>(i) * alturaLinha + (alturaLinha - emMm) / 2 +
+                          kLinhaDeBase * emMm;
+      dentro = dentro && lx - kAosLados * emMm >= x && lx + w + kAosLados * emMm <= x + e.largura &&
+               base - kAcimaDaBase * emMm >= y && base + kAbaixoDaBase * emMm <= y + e.altura;
+      posicoes.push_back({lx, base});
     }
-    if (recortar) pdf_.Restaurar();
+    // The text's drawing state never outlives it (a cut or not).
+    const bool isolar = e.rotacao == 0;
+    if (isolar && dentro) pdf_.Isolar();
+    if (isolar && !dentro) pdf_.LimitarA(x, y, e.largura, e.altura);
+    for (std::size_t i = 0; i < linhas.size(); ++i)
+      pdf_.EscreverLinha(linhas[i], posicoes[i].x, posicoes[i].base, e.fonte, e.negrito, tamanho,
+                         e.cor, e.rotacao, x + e.largura / 2, y + e.altura / 2);
+    if (isolar) pdf_.Restaurar();
   }
 
   void DesenharImagem(const TElemento& e, double x, double y, const TBanda* banda, int linha) {

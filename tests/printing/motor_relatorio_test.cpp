@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "platform/data_hora.h"
@@ -253,6 +254,56 @@ TEST_F(MotorRelatorio, LinhasQueNaoCabemFicamDeFora) {
   EXPECT_GT(palavras, 0);
   EXPECT_LT(palavras, 40);
   EXPECT_NE(zvtest::TextoDoPdf(pdf).find("PALAVRA101"), std::string::npos) << "the first line";
+}
+
+// Page 1 at 100 dpi in grey levels (pdftoppm): the darkest pixel of a rectangle in mm.
+class PaginaCinza {
+ public:
+  PaginaCinza(const std::string& pdf, const std::string& pasta) {
+    const std::string base = pasta + "/pagina";
+    const std::string comando = "pdftoppm -r 100 -gray -f 1 -l 1 '" + pdf + "' '" + base + "'";
+    EXPECT_EQ(std::system(comando.c_str()), 0);
+    const std::string pgm = zvtest::LerTexto(base + "-1.pgm");
+    std::size_t pos = 0;
+    auto numero = [&] {
+      while (pos < pgm.size() && (pgm[pos] == ' ' || pgm[pos] == '\n')) ++pos;
+      const std::size_t inicio = pos;
+      while (pos < pgm.size() && pgm[pos] >= '0' && pgm[pos] <= '9') ++pos;
+      return std::stoi(pgm.substr(inicio, pos - inicio));
+    };
+    pos = 2;  // "P5"
+    largura_ = numero();
+    altura_ = numero();
+    numero();  // maximum grey
+    cinza_ = pgm.substr(pos + 1);
+  }
+  int MaisEscuro(double x1, double y1, double x2, double y2) const {
+    int menor = 255;
+    const double px = 100 / 25.4;
+    for (int y = static_cast<int>(y1 * px); y < static_cast<int>(y2 * px) && y < altura_; ++y)
+      for (int x = static_cast<int>(x1 * px); x < static_cast<int>(x2 * px) && x < largura_; ++x)
+        menor = std::min(menor, static_cast<int>(static_cast<unsigned char>(
+                                    cinza_[static_cast<std::size_t>(y * largura_ + x)])));
+    return menor;
+  }
+
+ private:
+  int largura_ = 0, altura_ = 0;
+  std::string cinza_;
+};
+
+// A line that does not fit even at the smallest size is cut at its box's edge; a text that fits
+// is drawn whole, accents and descenders included.
+TEST_F(MotorRelatorio, TextoCortadoSoNaBordaDaCaixa) {
+  const std::string pdf = Gerar(Projeto(
+      "<texto x=\"20\" y=\"20\" largura=\"15\" altura=\"6\" tamanho=\"8\" quebrar=\"nao\">"
+      "WWWWWWWWWWWWWWWWWWWWWWWW</texto>"
+      "<texto x=\"60\" y=\"20\" largura=\"30\" altura=\"6\" tamanho=\"8\">ÁÇÃO gjpq</texto>"));
+  const PaginaCinza pagina(pdf, pasta_.Caminho());
+  EXPECT_LT(pagina.MaisEscuro(30, 20, 35, 26), 128) << "the line reaches its box's edge";
+  EXPECT_EQ(pagina.MaisEscuro(35.5, 19, 60, 27), 255) << "and nothing of it goes past it";
+  EXPECT_LT(pagina.MaisEscuro(60, 20, 90, 26), 128);
+  EXPECT_NE(zvtest::TextoDoPdf(pdf).find("ÁÇÃO gjpq"), std::string::npos);
 }
 
 TEST_F(MotorRelatorio, ImagensDeArquivoEDeColunaBinaria) {
