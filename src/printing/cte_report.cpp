@@ -4,7 +4,6 @@
 #include "platform/erro.h"
 #include "platform/texto.h"
 #include "printing/arquivos_pdf.h"
-#include "printing/copia_projeto.h"
 #include "printing/motor_relatorio.h"
 #include "printing/projeto_relatorio.h"
 #include "printing/qrcode.h"
@@ -109,9 +108,14 @@ bool TdmCTeReport::ExecutarDACTe(const std::string& projeto, const std::string& 
 
 void TdmCTeReport::Renderizar(const std::string& projeto, std::string_view nome,
                               const std::string& idCTe) {
-  // The copy is removed when it goes out of scope, whatever happens below.
-  const TCopiaProjeto copia(projeto, idCTe);
-  const TProjetoRelatorio relatorio = TProjetoRelatorio::DeTexto(copia.Conteudo(), projeto, nome);
+  // The print works on its own snapshot of the project, taken once.
+  std::string conteudo;
+  if (!TentarLerArquivo(projeto, conteudo))
+    throw Erro("Não foi possível ler o projeto de relatório " + projeto);
+  // The document id names the PDF: it must not reach outside the PDF folder.
+  if (TextoInseguroParaNome(idCTe))
+    throw Erro("Identificação do documento inválida para nome de arquivo: " + idCTe);
+  const TProjetoRelatorio relatorio = TProjetoRelatorio::DeTexto(conteudo, projeto, nome);
   TMotorRelatorio::Executar(relatorio, nome, *this, ArquivoPDF);
 }
 

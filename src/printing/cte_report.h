@@ -48,7 +48,7 @@ class TdmCTeReport : public TFonteConexoes {
   std::vector<std::pair<std::string, std::string>> VinculosPagamento;
 
   // Renders "rDACTe" of the project file for Documento into pastaPdf + key + ".pdf" (the folder
-  // used as a prefix exactly as given), from a private copy of the project removed afterwards.
+  // used as a prefix exactly as given), from the project as read once at the start.
   // Errors of the project, the report or the connections raise zv::Erro.
   bool ExecutarDACTe(const std::string& projeto, const std::string& pastaPdf,
                      const std::string& protocolo, const std::string& logotipo);
@@ -85,7 +85,7 @@ class TdmCTeReport : public TFonteConexoes {
 
  private:
   void DataModuleCreate();
-  // Renders report `nome` of a private copy of `projeto` into ArquivoPDF.
+  // Renders report `nome` of `projeto`, read once into memory, into ArquivoPDF.
   void Renderizar(const std::string& projeto, std::string_view nome, const std::string& idCTe);
 
   // Identification.

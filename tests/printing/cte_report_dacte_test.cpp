@@ -222,7 +222,7 @@ struct CasoProjetoRuim {
 
 class ProjetoRuim : public Dacte, public ::testing::WithParamInterface<CasoProjetoRuim> {};
 
-TEST_P(ProjetoRuim, ErroClaroSemPdfESemCopiaDeixada) {
+TEST_P(ProjetoRuim, ErroClaroSemPdfENadaDeixado) {
   fs::remove(projeto_);
   if (GetParam().conteudo) zvtest::GravarTexto(projeto_, GetParam().conteudo);
   try {
@@ -235,7 +235,7 @@ TEST_P(ProjetoRuim, ErroClaroSemPdfESemCopiaDeixada) {
   const std::vector<std::string> sobra =
       GetParam().conteudo ? std::vector<std::string>{"ConhecimentoTransporteEletronico.rav"}
                           : std::vector<std::string>{};
-  EXPECT_EQ(Arquivos(projetos_), sobra) << "the private copy is always removed";
+  EXPECT_EQ(Arquivos(projetos_), sobra) << "nothing is left beside the project";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Coluna naoExiste não existe na conexão de dados rvccCTe_ide"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(Dacte, CopiaRemovidaDepoisDoSucessoEPdfSobrescrito) {
+TEST_F(Dacte, NadaDeixadoJuntoAoProjetoEPdfSobrescrito) {
   Imprimir();
   const std::string pdf = Imprimir();
   EXPECT_EQ(Arquivos(projetos_), std::vector<std::string>{"ConhecimentoTransporteEletronico.rav"});
