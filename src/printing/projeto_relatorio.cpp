@@ -93,8 +93,12 @@ class Leitor {
   }
 
   static const xmlAttr* Propriedade(const xmlNode* no, const char* nome) {
-    for (const xmlAttr* a = no->properties; a; a = a->next)
-      if (std::strcmp(reinterpret_cast<const char*>(a->name), nome) == 0) return a;
+    for (const xmlAttr* a = no->properties; a; a = a->next) {
+      const char* n = reinterpret_cast<const char*>(a->name);
+      if (n[0] == nome[0] && std::strcmp(n, nome) == 0) return a;
+    }
+    // Only a document type declaration could still give the attribute a default value.
+    if (!no->doc || (!no->doc->intSubset && !no->doc->extSubset)) return nullptr;
     return xmlHasProp(const_cast<xmlNode*>(no), reinterpret_cast<const xmlChar*>(nome));
   }
 
@@ -111,6 +115,19 @@ class Leitor {
     return Substituir(std::move(s), ctx);
   }
 
+  // The value as Valor gives it, without a copy when it is plain text with nothing to replace
+  // (`apoio` holds it otherwise).
+  static std::string_view Texto(const xmlNode* no, const xmlAttr* a, const Contexto& ctx,
+                                std::string& apoio) {
+    const xmlNode* t = a->children;
+    if (t && !t->next && t->type == XML_TEXT_NODE && t->content) {
+      const std::string_view v = reinterpret_cast<const char*>(t->content);
+      if (ctx.parametros.empty() || v.find("{$") == std::string_view::npos) return v;
+    }
+    apoio = Valor(no, a, ctx);
+    return apoio;
+  }
+
   std::string Atributo(const xmlNode* no, const char* nome, const Contexto& ctx,
                        const std::string& padrao = "") const {
     const xmlAttr* a = Propriedade(no, nome);
@@ -120,8 +137,8 @@ class Leitor {
   double Numero(const xmlNode* no, const char* nome, const Contexto& ctx, double padrao) const {
     const xmlAttr* a = Propriedade(no, nome);
     if (!a) return padrao;
-    const std::string valor = Valor(no, a, ctx);
-    const std::string_view s = SemBrancos(valor);
+    std::string apoio;
+    const std::string_view s = SemBrancos(Texto(no, a, ctx, apoio));
     double v = 0;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec != std::errc() || r.ptr != s.data() + s.size())
@@ -132,7 +149,8 @@ class Leitor {
   bool Sim(const xmlNode* no, const char* nome, const Contexto& ctx, bool padrao) const {
     const xmlAttr* a = Propriedade(no, nome);
     if (!a) return padrao;
-    const std::string s = Minusculas(SemBrancos(Valor(no, a, ctx)));
+    std::string apoio;
+    const std::string s = Minusculas(SemBrancos(Texto(no, a, ctx, apoio)));
     if (s == "sim" || s == "true" || s == "1") return true;
     if (s == "nao" || s == "não" || s == "false" || s == "0") return false;
     Falhar(no, std::string("atributo ") + nome + " deve ser sim ou nao: " + s);
@@ -141,7 +159,8 @@ class Leitor {
   TCor Cor(const xmlNode* no, const char* nome, const Contexto& ctx, TCor padrao) const {
     const xmlAttr* a = Propriedade(no, nome);
     if (!a) return padrao;
-    const std::string s = Trim(Valor(no, a, ctx));
+    std::string apoio;
+    const std::string s = Trim(Texto(no, a, ctx, apoio));
     unsigned valor = 0;
     const bool ok = s.size() == 7 && s[0] == '#' &&
                     std::from_chars(s.data() + 1, s.data() + 7, valor, 16).ptr == s.data() + 7;
@@ -153,7 +172,8 @@ class Leitor {
   TPaginas Paginas(const xmlNode* no, const Contexto& ctx, TPaginas padrao) const {
     const xmlAttr* a = Propriedade(no, "paginas");
     if (!a) return padrao;
-    const std::string s = Minusculas(SemBrancos(Valor(no, a, ctx)));
+    std::string apoio;
+    const std::string s = Minusculas(SemBrancos(Texto(no, a, ctx, apoio)));
     if (s == "todas") return TPaginas::Todas;
     if (s == "primeira") return TPaginas::Primeira;
     if (s == "continuacao" || s == "continuação") return TPaginas::Continuacao;
