@@ -308,9 +308,13 @@ void AfastarArquivoExistente(const std::string& caminho, const std::string& exte
 
 std::string CaminhoDoExecutavel() {
   if (!CaminhoExecutavelDefinido().empty()) return CaminhoExecutavelDefinido();
-  std::error_code ec;
-  const fs::path p = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : p.string();
+  // The running program's file is looked up once: it is the same for the whole run.
+  static const std::string lido = [] {
+    std::error_code ec;
+    const fs::path p = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : p.string();
+  }();
+  return lido;
 }
 
 std::string PastaDoExecutavel() {

@@ -125,21 +125,35 @@ void TDocumentoPdf::NovaPagina(double largura, double altura) {
 }
 
 namespace {
+// Line width, colours and dash are written only when they change: the library keeps the page's
+// graphics state (saved and restored with it), and a drawing that already has them repeats
+// nothing.
+bool MesmaCor(const HPDF_RGBColor& atual, const TCor& cor) {
+  return atual.r == static_cast<HPDF_REAL>(cor.r) && atual.g == static_cast<HPDF_REAL>(cor.g) &&
+         atual.b == static_cast<HPDF_REAL>(cor.b);
+}
+
 void AplicarTraco(HPDF_Page pagina, const TTraco& traco) {
-  HPDF_Page_SetLineWidth(pagina, static_cast<HPDF_REAL>(Pt(traco.espessura)));
-  HPDF_Page_SetRGBStroke(pagina, static_cast<HPDF_REAL>(traco.cor.r),
-                         static_cast<HPDF_REAL>(traco.cor.g), static_cast<HPDF_REAL>(traco.cor.b));
+  const auto espessura = static_cast<HPDF_REAL>(Pt(traco.espessura));
+  if (HPDF_Page_GetLineWidth(pagina) != espessura) HPDF_Page_SetLineWidth(pagina, espessura);
+  if (!MesmaCor(HPDF_Page_GetRGBStroke(pagina), traco.cor))
+    HPDF_Page_SetRGBStroke(pagina, static_cast<HPDF_REAL>(traco.cor.r),
+                           static_cast<HPDF_REAL>(traco.cor.g),
+                           static_cast<HPDF_REAL>(traco.cor.b));
   static const HPDF_UINT16 kTracos[] = {2, 2};
+  const HPDF_DashMode atual = HPDF_Page_GetDash(pagina);
   if (traco.tracejado) {
-    HPDF_Page_SetDash(pagina, kTracos, 2, 0);
-  } else {
+    if (atual.num_ptn != 2 || atual.ptn[0] != 2 || atual.ptn[1] != 2 || atual.phase != 0)
+      HPDF_Page_SetDash(pagina, kTracos, 2, 0);
+  } else if (atual.num_ptn != 0) {
     HPDF_Page_SetDash(pagina, nullptr, 0, 0);
   }
 }
 
 void AplicarFundo(HPDF_Page pagina, const TCor& cor) {
-  HPDF_Page_SetRGBFill(pagina, static_cast<HPDF_REAL>(cor.r), static_cast<HPDF_REAL>(cor.g),
-                       static_cast<HPDF_REAL>(cor.b));
+  if (!MesmaCor(HPDF_Page_GetRGBFill(pagina), cor))
+    HPDF_Page_SetRGBFill(pagina, static_cast<HPDF_REAL>(cor.r), static_cast<HPDF_REAL>(cor.g),
+                         static_cast<HPDF_REAL>(cor.b));
 }
 }  // namespace
 
