@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <mutex>
+#include <string_view>
+#include <vector>
 
 #include "document/auxiliar.h"
 #include "platform/arquivos.h"
@@ -17,13 +19,14 @@ const char* const kArquivoCST = "cst.csv";
 const char* const kArquivoClassificacao = "cclasstrib.csv";
 const char* const kArquivoAliquotas = "aliquotas-ibscbs.csv";
 
-TTabelaCSV LerCSV(const std::string& pasta, const char* nome) {
+TTabelaCSV LerCSV(const std::string& pasta, const char* nome,
+                  const std::vector<std::string_view>& colunas = {}) {
   const std::string caminho = pasta + SeparadorPasta() + nome;
   std::string texto;
   if (!TentarLerArquivo(caminho, texto))
     throw Erro("Tabela de classificação tributária do IBS/CBS não encontrada: " + caminho);
   try {
-    return TTabelaCSV::Ler(texto);
+    return TTabelaCSV::Ler(texto, ',', colunas);
   } catch (const std::exception& e) {
     throw Erro(caminho + ": " + e.what());
   }
@@ -86,7 +89,12 @@ TTabelaClassificacao TTabelaClassificacao::Ler(const std::string& pasta) {
       if (!c.codigo.empty()) t.csts_[c.codigo] = c;
     }
   }
-  const TTabelaCSV cls = LerCSV(pasta, kArquivoClassificacao);
+  // Only the columns read below keep their text (the table's descriptions and legal texts are
+  // most of its bytes).
+  const TTabelaCSV cls = LerCSV(
+      pasta, kArquivoClassificacao,
+      {"cClassTrib", "CST-IBS/CBS", "Nome cClassTrib", "Tipo de Alíquota", "pRedIBS", "pRedCBS",
+       "ind_gTribRegular", "ind_gEstornoCred", "indCTe", "dIniVig", "dFimVig", "DataAtualização"});
   std::string atualizacao;
   {
     const int codigo = Exigida(cls, "cClassTrib", kArquivoClassificacao);

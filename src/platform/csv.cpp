@@ -7,25 +7,40 @@
 
 namespace zv {
 
-TTabelaCSV TTabelaCSV::Ler(std::string_view texto, char separador) {
+TTabelaCSV TTabelaCSV::Ler(std::string_view texto, char separador,
+                           const std::vector<std::string_view>& colunas) {
   if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
   if (texto.size() > UINT32_MAX) throw Erro("Tabela CSV grande demais");
   TTabelaCSV t;
-  t.dados_.reserve(texto.size());
+  t.dados_.reserve(colunas.empty() ? texto.size() : texto.size() / 4);
   std::size_t inicioCampo = 0, camposNoRegistro = 0, camposCabecalho = 0;
-  bool aspas = false, algo = false;
+  bool aspas = false, algo = false, textoNoCampo = false;
+  // Which columns keep their text (all of the header's); the others are read past.
+  std::vector<bool> guardar;
+  bool guardarCampo = true;
+  auto acrescentar = [&](std::string_view trecho) {
+    if (trecho.empty()) return;
+    textoNoCampo = true;
+    if (guardarCampo) t.dados_.append(trecho);
+  };
   auto fecharCampo = [&] {
     t.campos_.push_back({static_cast<std::uint32_t>(inicioCampo),
                          static_cast<std::uint32_t>(t.dados_.size() - inicioCampo)});
     inicioCampo = t.dados_.size();
     ++camposNoRegistro;
+    textoNoCampo = false;
+    guardarCampo = t.linhas_.empty() || colunas.empty() ||
+                   (camposNoRegistro < guardar.size() && guardar[camposNoRegistro]);
   };
   // Blank lines are skipped; every other line is a record, the first one the header.
   auto fecharRegistro = [&] {
-    if (algo || t.dados_.size() > inicioCampo || camposNoRegistro > 0) {
+    if (algo || textoNoCampo || camposNoRegistro > 0) {
       fecharCampo();
       if (t.linhas_.empty()) {
         camposCabecalho = camposNoRegistro;
+        for (std::size_t c = t.campos_.size() - camposNoRegistro; c < t.campos_.size(); ++c)
+          guardar.push_back(colunas.empty() || std::find(colunas.begin(), colunas.end(),
+                                                         t.Trecho(c)) != colunas.end());
       } else if (camposNoRegistro > camposCabecalho) {
         throw Erro("Tabela CSV: a linha " + std::to_string(t.linhas_.size() + 1) + " tem " +
                    std::to_string(camposNoRegistro) + " campos e o cabeçalho " +
@@ -35,6 +50,8 @@ TTabelaCSV TTabelaCSV::Ler(std::string_view texto, char separador) {
     }
     camposNoRegistro = 0;
     algo = false;
+    textoNoCampo = false;
+    guardarCampo = colunas.empty() || (!guardar.empty() && guardar[0]);
   };
   // Plain characters are taken in runs up to the next character that means something.
   bool especial[256] = {};
@@ -43,10 +60,10 @@ TTabelaCSV TTabelaCSV::Ler(std::string_view texto, char separador) {
   while (i < texto.size()) {
     if (aspas) {
       const std::size_t fim = std::min(texto.find('"', i), texto.size());
-      t.dados_.append(texto, i, fim - i);
+      acrescentar(texto.substr(i, fim - i));
       if (fim == texto.size()) break;
       if (fim + 1 < texto.size() && texto[fim + 1] == '"') {
-        t.dados_ += '"';
+        acrescentar("\"");
         i = fim + 2;
       } else {
         aspas = false;
@@ -56,7 +73,7 @@ TTabelaCSV TTabelaCSV::Ler(std::string_view texto, char separador) {
     }
     std::size_t fim = i;
     while (fim < texto.size() && !especial[static_cast<unsigned char>(texto[fim])]) ++fim;
-    t.dados_.append(texto, i, fim - i);
+    acrescentar(texto.substr(i, fim - i));
     if (fim == texto.size()) break;
     const char c = texto[fim];
     i = fim + 1;

@@ -11,8 +11,10 @@ namespace zv {
 
 class TTabelaCSV {
  public:
-  // Raises zv::Erro for an unclosed quote or a line with more fields than the header.
-  static TTabelaCSV Ler(std::string_view texto, char separador = ',');
+  // Raises zv::Erro for an unclosed quote or a line with more fields than the header. With
+  // `colunas`, only the fields of the columns so named keep their text (the others read empty).
+  static TTabelaCSV Ler(std::string_view texto, char separador = ',',
+                        const std::vector<std::string_view>& colunas = {});
 
   std::size_t Linhas() const { return linhas_.size() < 2 ? 0 : linhas_.size() - 2; }
   // The column's index, or -1 when the header does not have it.

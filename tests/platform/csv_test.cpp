@@ -43,6 +43,27 @@ TEST(TabelaCSV, CamposComoAsPlanilhasExportam) {
   for (const auto& c : casos) EXPECT_EQ(Campos(c.texto, {"a", "b"}), c.esperado) << c.texto;
 }
 
+// Only the columns asked for keep their text; the others are still read past (quotes, line
+// breaks and separators inside them), and a line with text only in them is still a line.
+TEST(TabelaCSV, SoAsColunasPedidas) {
+  const zv::TTabelaCSV t =
+      zv::TTabelaCSV::Ler("a,longa,b\n1,\"x,\ny \"\"z\"\"\",2\n,so aqui,\n3,,4\n", ',', {"a", "b"});
+  ASSERT_EQ(t.Linhas(), 3u);
+  const int a = t.Coluna("a"), longa = t.Coluna("longa"), b = t.Coluna("b");
+  EXPECT_EQ(longa, 1) << "the header keeps every name";
+  const char* esperado[][3] = {{"1", "", "2"}, {"", "", ""}, {"3", "", "4"}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(t.Campo(i, a), esperado[i][0]) << i;
+    EXPECT_EQ(t.Campo(i, longa), esperado[i][1]) << i;
+    EXPECT_EQ(t.Campo(i, b), esperado[i][2]) << i;
+  }
+  const zv::TTabelaCSV todas =
+      zv::TTabelaCSV::Ler("a,longa,b\n1,\"x,\ny \"\"z\"\"\",2\n,so aqui,\n3,,4\n");
+  EXPECT_EQ(todas.Campo(0, 1), "x,\ny \"z\"");
+  EXPECT_EQ(todas.Campo(1, 1), "so aqui");
+  EXPECT_THROW(zv::TTabelaCSV::Ler("a,b\n1,\"2\n", ',', {"a"}), zv::Erro);
+}
+
 TEST(TabelaCSV, RecusaAspasAbertasECamposDemais) {
   EXPECT_THROW(zv::TTabelaCSV::Ler("a,b\n\"1,2\n"), zv::Erro);
   try {
