@@ -167,8 +167,14 @@ std::string TrimDireita(std::string_view s) {
   return std::string(s.substr(0, n));
 }
 
+std::string_view SemBrancos(std::string_view s) {
+  while (!s.empty() && EhBranco(s.front())) s.remove_prefix(1);
+  while (!s.empty() && EhBranco(s.back())) s.remove_suffix(1);
+  return s;
+}
+
 std::string Trim(std::string_view s) {
-  return TrimDireita(TrimEsquerda(s));
+  return std::string(SemBrancos(s));
 }
 
 std::string Maiusculas(std::string_view s) {

@@ -27,6 +27,8 @@ std::string TextoExternoParaUtf8(std::string_view s);
 
 // Blanks are the ASCII control characters and the space, as the platform's Trim treats them.
 std::string Trim(std::string_view s);
+// The same, as a view into `s` (no copy).
+std::string_view SemBrancos(std::string_view s);
 std::string TrimEsquerda(std::string_view s);
 std::string TrimDireita(std::string_view s);
 // ASCII letters only, as the platform's UpperCase/LowerCase.

@@ -42,13 +42,6 @@ struct Contexto {
   int profundidade = 0;
 };
 
-// Blanks as Trim treats them (ASCII control characters and the space), without a copy.
-std::string_view SemBrancos(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
-
 class Leitor {
  public:
   Leitor(const std::string& origem, const xmlNode* raiz) : origem_(origem) {
