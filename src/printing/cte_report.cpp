@@ -108,14 +108,11 @@ bool TdmCTeReport::ExecutarDACTe(const std::string& projeto, const std::string& 
 
 void TdmCTeReport::Renderizar(const std::string& projeto, std::string_view nome,
                               const std::string& idCTe) {
-  // The print works on its own snapshot of the project, taken once.
-  std::string conteudo;
-  if (!TentarLerArquivo(projeto, conteudo))
-    throw Erro("Não foi possível ler o projeto de relatório " + projeto);
   // The document id names the PDF: it must not reach outside the PDF folder.
   if (TextoInseguroParaNome(idCTe))
     throw Erro("Identificação do documento inválida para nome de arquivo: " + idCTe);
-  const TProjetoRelatorio relatorio = TProjetoRelatorio::DeTexto(conteudo, projeto, nome);
+  // The print works on its own snapshot of the project, read once.
+  const TProjetoRelatorio relatorio = TProjetoRelatorio::Carregar(projeto, nome);
   TMotorRelatorio::Executar(relatorio, nome, *this, ArquivoPDF);
 }
 

@@ -97,28 +97,28 @@ class Leitor {
 
   static bool Tem(const xmlNode* no, const char* nome) { return Propriedade(no, nome) != nullptr; }
 
-  static std::string Valor(const xmlNode* no, const xmlAttr* a, const Contexto& ctx) {
-    // A plain value is one text node, read in place; anything else goes through the library.
-    const xmlNode* t = a->children;
-    if (t && !t->next && t->type == XML_TEXT_NODE && t->content)
-      return Substituir(reinterpret_cast<const char*>(t->content), ctx);
-    xmlChar* v = xmlNodeListGetString(no->doc, a->children, 1);
-    std::string s(v ? reinterpret_cast<const char*>(v) : "");
-    xmlFree(v);
-    return Substituir(std::move(s), ctx);
-  }
-
-  // The value as Valor gives it, without a copy when it is plain text with nothing to replace
-  // (`apoio` holds it otherwise).
+  // The attribute's value with the parameters replaced: in place when it is one plain text node
+  // with nothing to replace, else in `apoio`.
   static std::string_view Texto(const xmlNode* no, const xmlAttr* a, const Contexto& ctx,
                                 std::string& apoio) {
+    std::string_view v;
     const xmlNode* t = a->children;
     if (t && !t->next && t->type == XML_TEXT_NODE && t->content) {
-      const std::string_view v = reinterpret_cast<const char*>(t->content);
-      if (ctx.parametros.empty() || v.find("{$") == std::string_view::npos) return v;
+      v = reinterpret_cast<const char*>(t->content);
+    } else {
+      xmlChar* lido = xmlNodeListGetString(no->doc, a->children, 1);
+      apoio = lido ? reinterpret_cast<const char*>(lido) : "";
+      xmlFree(lido);
+      v = apoio;
     }
-    apoio = Valor(no, a, ctx);
+    if (ctx.parametros.empty() || v.find("{$") == std::string_view::npos) return v;
+    apoio = Substituir(std::string(v), ctx);
     return apoio;
+  }
+
+  static std::string Valor(const xmlNode* no, const xmlAttr* a, const Contexto& ctx) {
+    std::string apoio;
+    return std::string(Texto(no, a, ctx, apoio));
   }
 
   std::string Atributo(const xmlNode* no, const char* nome, const Contexto& ctx,
